@@ -64,7 +64,7 @@ P& UnboxPayload(std::any& payload) {
 template <class R, class Arg, class Call>
 std::function<std::any(std::any&)> ZEventHandler::Wrap(Call call) {
     using P = std::remove_cvref_t<Arg>;
-    return [call](std::any& payload) -> std::any {
+    return [call](std::any& payload) mutable -> std::any {
         auto invoke = [&]() -> decltype(auto) {
             if constexpr (std::is_void_v<Arg>) {
                 return call();
