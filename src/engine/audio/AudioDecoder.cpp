@@ -29,6 +29,7 @@ size_t StreamRead(void* out, size_t size, size_t count, void* source) {
     auto& s = *static_cast<MemoryStream*>(source);
     if (size == 0) return 0;
     std::size_t items = std::min(count, (s.bytes.size() - s.pos) / size);
+    if (items == 0) return 0;
     std::memcpy(out, s.bytes.data() + s.pos, items * size);
     s.pos += items * size;
     return items;

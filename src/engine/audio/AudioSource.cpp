@@ -84,7 +84,8 @@ AudioSystem* AudioSource::System() const {
 }
 
 AudioDevice* AudioSource::VoiceDevice() const {
-    if (voice_ == 0) return nullptr;
+    // A removed source has stopped; its scene may be gone too.
+    if (voice_ == 0 || !IsAlive()) return nullptr;
     AudioSystem* system = System();
     if (!system || system->DeviceGeneration() != generation_) return nullptr;
     return &system->Device();

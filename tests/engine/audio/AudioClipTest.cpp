@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -169,4 +170,20 @@ TEST(AudioClip, KnowsItsExtensions) {
     for (const char* ext : {"wav", ".wav", ".OGG", "Ogg"}) EXPECT_TRUE(AudioClip::IsSupportedExtension(ext)) << ext;
     for (const char* ext : {"", ".", "mp3", ".wave", "og"}) EXPECT_FALSE(AudioClip::IsSupportedExtension(ext)) << ext;
     EXPECT_EQ(AudioClip::Extensions(), (std::vector<std::string>{".wav", ".ogg"}));
+}
+
+TEST(AudioClip, EveryShippedClipDecodes) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(FS_SOURCE_ASSETS) / "Resources" / "Audio";
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        ASSERT_TRUE(AudioClip::IsSupportedExtension(entry.path().extension().string()));
+        auto clip = AudioClip::FromFile(entry.path().string());
+        EXPECT_GT(clip->Length(), 0.01f);
+        EXPECT_GT(Peak(*clip), 1000);
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
