@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/media/CameraBrain.h"
 #include "engine/media/VirtualCamera.h"
+#include "support/ExpectVec.h"
 
 using engine::CameraBrain;
 using engine::Node;
@@ -12,6 +13,7 @@ using engine::Ref;
 using engine::Scene;
 using engine::Vec3;
 using engine::VirtualCamera;
+using testing_support::ExpectNear;
 
 namespace {
 
@@ -38,12 +40,6 @@ struct Rig {
 // Frames of 0.25 s: the clock caps a frame's game delta at 1/3 s.
 void Frames(Rig& rig, int count) {
     for (int i = 0; i < count; ++i) rig.scene.Frame(0.25);
-}
-
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
 }  // namespace
