@@ -42,7 +42,7 @@ struct JsEngine::State {
 
 using engine::JsEngine;
 
-// Called by the interpreter every few thousand instructions. Once it has said "stop" it must
+// Called by the interpreter every so many thousand instructions while a script runs. Once it has said "stop" it must
 // keep saying so until the script has fully unwound, or a catch block could go on running.
 extern "C" duk_bool_t fs_duk_exec_timeout_check(void* udata) {
     auto* state = static_cast<JsEngine::State*>(udata);
@@ -126,8 +126,10 @@ JsValueType TypeAt(duk_context* ctx, duk_idx_t idx) {
 }
 
 std::string Shorten(std::string text) {
-    constexpr std::size_t max = 60;
+    std::size_t max = 60;
     if (text.size() > max) {
+        // Not inside a UTF-8 sequence.
+        while (max > 0 && (static_cast<unsigned char>(text[max]) & 0xC0) == 0x80) --max;
         text.resize(max);
         text += "...";
     }

@@ -106,6 +106,20 @@ TEST(JsEngine, CompletionValueOfTheLastScript) {
     }
     js.Execute("1 > 0");
     EXPECT_TRUE(js.CompletionAsBoolean());
+
+    // A long text is shortened in the message, never inside a character.
+    js.Execute("'a' + Array(40).join('文')");
+    try {
+        js.CompletionAsBoolean();
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        std::string m = e.what();
+        auto start = m.find("string a");
+        auto end = m.rfind("...");
+        ASSERT_NE(start, std::string::npos) << m;
+        ASSERT_EQ(end, m.size() - 3) << m;
+        EXPECT_EQ((end - (start + 8)) % 3, 0u) << m;
+    }
     EXPECT_THROW(js.Execute("throw 1"), ScriptError);
     EXPECT_EQ(js.CompletionType(), JsValueType::Undefined);
     EXPECT_THROW(js.CompletionAsBoolean(), ScriptError);
