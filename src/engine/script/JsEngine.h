@@ -19,7 +19,7 @@ namespace engine {
 // A script that runs past the time limit is stopped, and one that asks for more than the memory
 // limit fails; the interpreter stays usable after either.
 //
-// Not reentrant across threads; a host function may itself run scripts on the same interpreter
+// For one thread only. A host function may itself run scripts on the same interpreter
 // (they share the outer script's time budget).
 class JsEngine {
 public:
