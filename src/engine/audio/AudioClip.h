@@ -13,7 +13,8 @@
 namespace engine {
 
 // A decoded sound: interleaved 16-bit PCM at its own frequency and channel count. Clips are
-// decoded whole when loaded; the sounds of this game are short and the music is one loop.
+// decoded whole when loaded, which suits short effects and music loops; WAV goes through
+// SDL's reader, OGG Vorbis through libvorbisfile, so no audio device is needed to load one.
 class AudioClip : public Object {
 public:
     // samples: interleaved frames. Throws std::invalid_argument for a frequency or channel

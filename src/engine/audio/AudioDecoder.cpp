@@ -68,21 +68,21 @@ AudioDecoder::Result AudioDecoder::Wav(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("WAV data too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw std::runtime_error(std::string("WAV: ") + SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     WavBuffer buf;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf.data, &len)) throw std::runtime_error(std::string("WAV: ") + SDL_GetError());
-    if (spec.freq <= 0 || spec.channels == 0) throw std::runtime_error("WAV: no audio format");
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf.data, &len)) throw std::runtime_error(std::string("WAV: ") + SDL_GetError());
+    if (wav.freq <= 0 || wav.channels == 0) throw std::runtime_error("WAV: no audio format");
 
     // Whatever the file's sample format, convert to 16-bit at the same rate and channel count.
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq);
     if (built < 0) throw std::runtime_error(std::string("WAV: ") + SDL_GetError());
-    std::size_t frameIn = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    std::size_t frameIn = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     len -= static_cast<Uint32>(len % frameIn);  // a trailing partial frame carries no sound
     Result out;
-    out.frequency = spec.freq;
-    out.channels = spec.channels;
+    out.frequency = wav.freq;
+    out.channels = wav.channels;
     if (built == 0) {
         out.samples.resize(len / sizeof(std::int16_t));
         std::memcpy(out.samples.data(), buf.data, out.samples.size() * sizeof(std::int16_t));

@@ -58,7 +58,6 @@ protected:
     }
 
     const Voice* FindVoice(VoiceId id) const;
-    const std::unordered_map<VoiceId, Voice>& Voices() const { return voices_; }
 
 private:
     std::unordered_map<VoiceId, Voice> voices_;
