@@ -100,7 +100,7 @@ struct JsonCodec<float> {
         v = static_cast<float>(d);
     }
     static void Convert(const JsonNode& n, float& v) { v = n.AsFloat(); }
-    static void Print(std::string& out, float v) { out += JsonNumber::FormatInvariant(v); }
+    static void Print(std::string& out, float v) { out += JsonNumber::FormatInvariantFloat(v); }
 };
 
 template <>

@@ -138,7 +138,9 @@ private:
                 lineStart = p + 1;
             }
         }
-        info.column = static_cast<std::size_t>(end - lineStart);
+        // Columns count characters, not bytes: UTF-8 continuation bytes are left out.
+        for (const char* p = lineStart; p < end; ++p)
+            if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++info.column;
         info.detail = std::move(detail);
         error = std::move(info);
     }
@@ -154,6 +156,10 @@ private:
 JsonNode::JsonNode(Json value) : doc_(std::make_shared<const Json>(std::move(value))), value_(doc_.get()) {}
 
 JsonNode JsonNode::Parse(std::string_view text, std::string_view source) {
+    return JsonNode(ParseTree(text, source));
+}
+
+Json JsonNode::ParseTree(std::string_view text, std::string_view source) {
     const char* seen = text.data();
     TreeBuilder builder(text.data(), &seen);
     TrackingIterator first(text.data(), &seen), last(text.data() + text.size(), &seen);
@@ -162,7 +168,7 @@ JsonNode JsonNode::Parse(std::string_view text, std::string_view source) {
         const ErrorInfo info = builder.error.value_or(ErrorInfo{1, 0, "not JSON"});
         throw JsonParseError(std::string(source), info.line, info.column, info.detail);
     }
-    return JsonNode(std::move(builder.root));
+    return std::move(builder.root);
 }
 
 JsonNode::Kind JsonNode::GetKind() const {

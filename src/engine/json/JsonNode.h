@@ -29,6 +29,8 @@ public:
     // Parses the whole text (a UTF-8 byte-order mark is skipped). Refuses malformed text and any
     // object that names a member twice with JsonParseError naming `source`, line and column.
     static JsonNode Parse(std::string_view text, std::string_view source = {});
+    // The same checks, giving the bare tree (for code that walks nlohmann values itself).
+    static Json ParseTree(std::string_view text, std::string_view source = {});
 
     Kind GetKind() const;
     bool IsMissing() const { return value_ == nullptr; }
@@ -39,7 +41,7 @@ public:
     bool IsObject() const { return value_ && value_->is_object(); }
     bool IsArray() const { return value_ && value_->is_array(); }
     // A number written without fraction or exponent.
-    bool IsIntegral() const { return value_ && (value_->is_number_integer()); }
+    bool IsIntegral() const { return value_ && value_->is_number_integer(); }
 
     // Member by exact name; Missing when absent or when this is not an object.
     JsonNode operator[](std::string_view key) const;

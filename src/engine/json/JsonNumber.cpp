@@ -48,26 +48,53 @@ std::string Fixed(const std::string& digits, int exponent) {
     return out;
 }
 
+// The two text forms differ only in where scientific notation starts and how it looks.
+struct Style {
+    int fixedFrom, fixedTo;  // exponents written in fixed notation: [fixedFrom, fixedTo)
+    bool alwaysPoint;        // "1.0" rather than "1"
+    char e;                  // exponent letter
+    std::size_t expDigits;   // at least this many exponent digits
+};
+
+constexpr Style RoundTrip{-5, 17, true, 'e', 1};
+constexpr Style Invariant{-4, 15, false, 'E', 2};
+
 template <class F>
-std::string FormatRoundTrip(F value) {
-    if (!std::isfinite(value)) throw std::domain_error("JSON has no representation for NaN or infinity");
+std::string Compose(F value, const Style& style) {
     std::string digits;
     int exponent = 0;
     ShortestDigits(value, digits, exponent);
     std::string out;
     if (std::signbit(value) && value != 0) out.push_back('-');
-    if (exponent >= -5 && exponent < 17) {
+    if (exponent >= style.fixedFrom && exponent < style.fixedTo) {
         out.append(Fixed(digits, exponent));
-        if (out.find('.') == std::string::npos) out.append(".0");
+        if (style.alwaysPoint && out.find('.') == std::string::npos) out.append(".0");
         return out;
     }
     out.push_back(digits[0]);
-    out.push_back('.');
+    if (digits.size() > 1 || style.alwaysPoint) out.push_back('.');
     if (digits.size() > 1) out.append(digits, 1);
-    else out.push_back('0');
-    out.append(exponent < 0 ? "e-" : "e+");
-    out.append(std::to_string(std::abs(exponent)));
+    else if (style.alwaysPoint) out.push_back('0');
+    out.push_back(style.e);
+    out.push_back(exponent < 0 ? '-' : '+');
+    const std::string expText = std::to_string(std::abs(exponent));
+    if (expText.size() < style.expDigits) out.append(style.expDigits - expText.size(), '0');
+    out.append(expText);
     return out;
+}
+
+template <class F>
+std::string FormatRoundTrip(F value) {
+    if (!std::isfinite(value)) throw std::domain_error("JSON has no representation for NaN or infinity");
+    return Compose(value, RoundTrip);
+}
+
+template <class F>
+std::string InvariantText(F value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    return Compose(value, Invariant);
 }
 
 }  // namespace
@@ -146,28 +173,8 @@ std::string JsonNumber::FormatFloat(float value) { return FormatRoundTrip(value)
 
 std::string JsonNumber::FormatDouble(double value) { return FormatRoundTrip(value); }
 
-std::string JsonNumber::FormatInvariant(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
-    std::string digits;
-    int exponent = 0;
-    ShortestDigits(value, digits, exponent);
-    std::string out;
-    if (value < 0) out.push_back('-');
-    if (exponent >= -4 && exponent < 15) {
-        out.append(Fixed(digits, exponent));
-        return out;
-    }
-    out.push_back(digits[0]);
-    if (digits.size() > 1) {
-        out.push_back('.');
-        out.append(digits, 1);
-    }
-    out.append(exponent < 0 ? "E-" : "E+");
-    if (std::abs(exponent) < 10) out.push_back('0');
-    out.append(std::to_string(std::abs(exponent)));
-    return out;
-}
+std::string JsonNumber::FormatInvariant(double value) { return InvariantText(value); }
+
+std::string JsonNumber::FormatInvariantFloat(float value) { return InvariantText(value); }
 
 }  // namespace engine

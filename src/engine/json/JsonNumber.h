@@ -27,6 +27,8 @@ public:
     // How a number reads as text to the game: integers in decimal ("10001"), other values in the
     // shortest round-trip form, scientific from 1E+15 up and from 1E-05 down ("1.5", "1E+20", "1E-05").
     static std::string FormatInvariant(double value);
+    // The same for a float, from its own shortest digits (0.8f gives "0.8").
+    static std::string FormatInvariantFloat(float value);
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Text that is not JSON, or an object that names a member twice. The message names the source
-// (a resource path or file name), the line and the column.
+// (a resource path or file name), the line (from 1) and the column (characters read on that
+// line, so the last one read is the one at fault).
 class JsonParseError : public std::runtime_error {
 public:
     JsonParseError(std::string source, std::size_t line, std::size_t column, const std::string& detail)

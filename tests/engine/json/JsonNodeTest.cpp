@@ -133,6 +133,7 @@ TEST(JsonNode, RefusesDuplicateMembers) {
     };
     const std::vector<Case> cases = {
         {R"({"a":1,"a":2})", true, 1, 10},
+        {R"({"名":1,"名":2})", true, 1, 10},  // columns count characters
         {"{\"x\":[{\"k\":1},\n{\"k\":2,\"k\":3}]}", true, 2, 10},
         {R"({"a":{"a":1},"b":{"a":2}})", false, 0, 0},  // the same name in different objects
         {R"({"a":1,"A":2})", false, 0, 0},              // names differ by case
@@ -191,4 +192,6 @@ TEST(JsonNode, BoundsNestingAndSkipsByteOrderMark) {
     const std::string deep(100000, '[');
     EXPECT_THROW(JsonNode::Parse(deep), JsonParseError);
     EXPECT_EQ(JsonNode::Parse("\xEF\xBB\xBF{\"a\":2}")["a"].AsInt(), 2);
+    EXPECT_EQ(JsonNode::ParseTree(R"({"b":[1],"a":null})").dump(), R"({"b":[1],"a":null})");
+    EXPECT_THROW(JsonNode::ParseTree(R"({"a":1,"a":1})"), JsonParseError);
 }

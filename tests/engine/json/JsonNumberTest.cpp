@@ -99,4 +99,7 @@ TEST(JsonNumber, InvariantTextOfNumbers) {
         {123456.789, "123456.789"},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonNumber::FormatInvariant(c.value), c.text);
+    EXPECT_EQ(JsonNumber::FormatInvariantFloat(0.8f), "0.8");
+    EXPECT_EQ(JsonNumber::FormatInvariantFloat(-1e20f), "-1E+20");
+    EXPECT_EQ(JsonNumber::FormatInvariantFloat(3.0f), "3");
 }
