@@ -3,8 +3,10 @@
 namespace moxly {
 
 void JsonNodeExtension::ThrowNotAnObject(const engine::JsonNode& jnode, const std::string& property) {
-    throw engine::RecordFormatError(std::string("cannot read property \"") + property + "\" of a record from " +
-                                    engine::JsonNode::KindName(jnode.GetKind()) + " " + jnode.Dump());
+    std::string what = "cannot read property \"";
+    what.append(property).append("\" of a record from ").append(engine::JsonNode::KindName(jnode.GetKind()));
+    if (!jnode.IsMissing()) what.append(1, ' ').append(jnode.Dump());
+    throw engine::RecordFormatError(what);
 }
 
 }  // namespace moxly

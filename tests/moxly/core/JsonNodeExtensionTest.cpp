@@ -131,6 +131,12 @@ TEST(JsonNodeExtension, NodesThatCannotHoldARecord) {
         EXPECT_THROW(Read(json), engine::RecordFormatError);
     }
     EXPECT_THROW(JsonNodeExtension::Deserialize<Line>(JsonNode()), engine::RecordFormatError);
+    try {
+        Read("5");
+    } catch (const engine::RecordFormatError& e) {
+        // It fails at the first property it would have set.
+        EXPECT_STREQ(e.what(), R"(cannot read property "BlockID" of a record from a number 5)");
+    }
     // With no writable property of a handled type in the list, nothing is read and nothing fails.
     const auto none = RecordPropertyList<Line>::Only({"Tags", "Fixed"});
     EXPECT_NO_THROW(Read("5", &none));

@@ -37,7 +37,7 @@ public:
     const cfg::TbSysSetting TbSysSetting;
     const cfg::TbTarot TbTarot;
 
-private:
+    // Lets every record resolve references to other tables; run once by the constructor.
     void ResolveRef() const;
 };
 
