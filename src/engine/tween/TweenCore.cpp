@@ -93,7 +93,8 @@ double TweenCore::FinalLocalTime() const {
 }
 
 bool TweenCore::TargetGone() {
-    if (!targetObject_ || targetObject_.Get()->IsAlive()) return false;
+    const Object* target = targetObject_.Get();
+    if (!target || target->IsAlive()) return false;
     Kill();
     return true;
 }

@@ -121,7 +121,7 @@ int TweenEngine::Kill(const TweenTarget& target, bool complete) {
 bool TweenEngine::IsTweening(const TweenTarget& target) const {
     bool found = false;
     ForEachRoot(target, [&](TweenCore* t) {
-        if (t->targetObject_ && !t->targetObject_.Get()->IsAlive()) return true;
+        if (const Object* o = t->targetObject_.Get(); o && !o->IsAlive()) return true;
         found = true;
         return false;
     });
