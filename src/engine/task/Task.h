@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +50,8 @@ public:
 // A Task owns its coroutine frame: destroying an unfinished Task frees the frame without
 // resuming it (its pending waits are withdrawn). Hand a task that nobody awaits to Spawn().
 // Awaiting a finished task continues inline; a task can be awaited by one coroutine only.
+// Parameters are copied into the frame, but a lambda's captures stay in the lambda object:
+// a coroutine lambda must outlive its task (or take what it needs as parameters).
 template <class T = void>
 class [[nodiscard]] Task {
 public:
@@ -72,6 +75,8 @@ public:
     bool IsValid() const { return static_cast<bool>(handle_); }
     bool IsDone() const { return !handle_ || handle_.done(); }
     bool Failed() const { return handle_ && handle_.done() && handle_.promise().Failed(); }
+    // The exception it ended with, if any.
+    std::exception_ptr Error() const { return Failed() ? handle_.promise().Exception() : nullptr; }
 
     // The result (or the task's exception, rethrown). Throws std::logic_error while running.
     decltype(auto) Result() const {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vec3.h"
@@ -35,15 +33,8 @@ public:
 
 protected:
     void OnBegin() override {
-        try {
-            origin_ = getter_();
-        } catch (const std::exception& e) {
-            Fail(&e);
-            return;
-        } catch (...) {
-            Fail(nullptr);
-            return;
-        }
+        Access([this] { origin_ = getter_(); });
+        if (!IsAlive()) return;
         int n = std::max(2, static_cast<int>(std::max(1, vibrato_) * duration_));
         points_.assign(1, Vec3{});
         float angle = Random::Range(0.0f, 360.0f);
@@ -71,18 +62,7 @@ private:
 
     void Set(Vec3 offset) { SetExact(Apply(origin_, offset)); }
     void SetExact(const T& value) {
-        try {
-            setter_(value);
-        } catch (const std::exception& e) {
-            Fail(&e);
-        } catch (...) {
-            Fail(nullptr);
-        }
-    }
-    void Fail(const std::exception* e) {
-        if (e) Log::Exception(*e, "shake");
-        else Log::UnknownException("shake");
-        Kill();
+        Access([&] { setter_(value); });
     }
 
     Getter getter_;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <exception>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenLerp.h"
 
@@ -20,13 +18,7 @@ public:
 
 protected:
     void OnBegin() override {
-        try {
-            from_ = getter_();
-        } catch (const std::exception& e) {
-            Fail(&e);
-        } catch (...) {
-            Fail(nullptr);
-        }
+        Access([this] { from_ = getter_(); });
     }
     void Render(double localTime) override {
         float p = duration_ > 0 ? static_cast<float>(localTime / duration_) : 1.0f;
@@ -36,18 +28,7 @@ protected:
 
 private:
     void Set(const T& value) {
-        try {
-            setter_(value);
-        } catch (const std::exception& e) {
-            Fail(&e);
-        } catch (...) {
-            Fail(nullptr);
-        }
-    }
-    void Fail(const std::exception* e) {
-        if (e) Log::Exception(*e, "tween");
-        else Log::UnknownException("tween");
-        Kill();
+        Access([&] { setter_(value); });
     }
 
     Getter getter_;

@@ -474,3 +474,73 @@ TEST_F(TweenTest, SceneTeardownFreesTweensWithoutCallbacks) {
     }
     EXPECT_EQ(callbacks, 0);
 }
+
+namespace {
+
+// The window fade habit: each show or hide opens one input block and its fade's completion
+// closes it; a new fade first completes the running one.
+struct FadingWindow {
+    float alpha = 0;
+    bool active = false;
+    int* block = nullptr;
+    std::vector<std::string>* log = nullptr;
+
+    void Show(float delay) {
+        ++*block;
+        Tweens::Kill(this, true);
+        alpha = 0;
+        active = true;
+        Tweens::To(
+            this, [this] { return alpha; }, [this](float a) { alpha = a; }, 1.0f, 0.3f)
+            .SetDelay(delay)
+            .OnComplete([this] {
+                --*block;
+                log->push_back("shown");
+            });
+    }
+    void Hide() {
+        ++*block;
+        Tweens::Kill(this, true);
+        Tweens::To(
+            this, [this] { return alpha; }, [this](float a) { alpha = a; }, 0.0f, 0.3f)
+            .OnComplete([this] {
+                active = false;
+                --*block;
+                log->push_back("hidden");
+            });
+    }
+};
+
+}  // namespace
+
+TEST_F(TweenTest, FadesCutShortByKillWithCompletionStayPaired) {
+    int block = 0;
+    FadingWindow w{0, false, &block, &log};
+    // Hiding during the show's delay completes the show at once, then fades out.
+    w.Show(0.5f);
+    scene.Frame(0.1);
+    EXPECT_EQ(w.alpha, 0.0f);
+    w.Hide();
+    EXPECT_EQ(log, (std::vector<std::string>{"shown"}));
+    EXPECT_EQ(w.alpha, 1.0f);
+    EXPECT_EQ(block, 1);
+    // Showing during the hide completes the hide first.
+    scene.Frame(0.1);
+    w.Show(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"shown", "hidden"}));
+    EXPECT_TRUE(w.active);
+    EXPECT_EQ(block, 1);
+    // A completion that opens another window's fade from inside the cut.
+    FadingWindow other{0, false, &block, &log};
+    Tweens::To(
+        &w, [] { return 0.0f; }, [](float) {}, 1.0f, 5.0f)
+        .OnComplete([&] { other.Show(0); });
+    w.Hide();
+    EXPECT_EQ(block, 2);
+    for (int i = 0; i < 6; ++i) scene.Frame(0.1);
+    EXPECT_EQ(block, 0);
+    EXPECT_FALSE(w.active);
+    EXPECT_TRUE(other.active);
+    EXPECT_EQ(other.alpha, 1.0f);
+    EXPECT_EQ(log.back(), "hidden");
+}
