@@ -92,11 +92,7 @@ public:
     public:
         explicit Awaiter(Handle h) : h_(h) {}
         bool await_ready() const noexcept { return !h_ || h_.done(); }
-        void await_suspend(std::coroutine_handle<> awaiting) {
-            auto& p = h_.promise();
-            if (p.continuation_) throw std::logic_error("task is already awaited");
-            p.continuation_ = awaiting;
-        }
+        void await_suspend(std::coroutine_handle<> awaiting) { h_.promise().Link(link_, awaiting); }
         decltype(auto) await_resume() const {
             if (!h_) throw std::logic_error("empty task");
             if constexpr (std::is_void_v<T>) {
@@ -108,6 +104,7 @@ public:
 
     private:
         Handle h_;
+        TaskPromiseBase::AwaitLink link_;
     };
 
     Awaiter operator co_await() const& noexcept { return Awaiter(handle_); }

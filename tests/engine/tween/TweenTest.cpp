@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -400,8 +401,13 @@ TEST_F(TweenTest, HandleStateAndMisuse) {
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f);
     EXPECT_FLOAT_EQ(t.Duration(), 1.0f);
     EXPECT_THROW(t.SetDelay(1), std::logic_error);  // already started
-    EXPECT_THROW(p.To(1, -1), std::invalid_argument);
-    EXPECT_THROW(p.To(1, 1).SetDelay(-0.5f), std::invalid_argument);
+    EXPECT_THROW(p.To(1, std::nanf("")), std::invalid_argument);
+    EXPECT_THROW(p.To(1, 1).SetDelay(INFINITY), std::invalid_argument);
+    // A computed duration or delay a hair below zero means now.
+    Prop q;
+    q.To(1, -1e-7f).SetDelay(-0.5f);
+    scene.Frame(0.01);
+    EXPECT_EQ(q.value, 1.0f);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
