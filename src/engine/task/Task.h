@@ -93,7 +93,8 @@ public:
         explicit Awaiter(Handle h) : h_(h) {}
         bool await_ready() const noexcept { return !h_ || h_.done(); }
         void await_suspend(std::coroutine_handle<> awaiting) { h_.promise().Link(link_, awaiting); }
-        decltype(auto) await_resume() const {
+        // By value: the awaited task may be a temporary that ends with the co_await expression.
+        T await_resume() const {
             if (!h_) throw std::logic_error("empty task");
             if constexpr (std::is_void_v<T>) {
                 h_.promise().Value();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,12 @@ public:
     }
 
 protected:
+    void OnRelease() override {
+        getter_.reset();
+        setter_.reset();
+    }
     void OnBegin() override {
-        Access([this] { origin_ = getter_(); });
+        if (getter_) Access([this] { origin_ = (*getter_)(); });
         if (!IsAlive()) return;
         int n = std::max(2, static_cast<int>(std::max(1, vibrato_) * duration_));
         points_.assign(1, Vec3{});
@@ -62,11 +67,12 @@ private:
 
     void Set(Vec3 offset) { SetExact(Apply(origin_, offset)); }
     void SetExact(const T& value) {
-        Access([&] { setter_(value); });
+        if (setter_) Access([&] { (*setter_)(value); });
     }
 
-    Getter getter_;
-    Setter setter_;
+    // Optional so that a finished tween frees what they hold, even while handles remain.
+    std::optional<Getter> getter_;
+    std::optional<Setter> setter_;
     Vec3 strength_;
     int vibrato_;
     float randomness_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include "engine/tween/TweenCore.h"
@@ -17,8 +18,12 @@ public:
         : TweenCore(duration), getter_(std::move(getter)), setter_(std::move(setter)), from_(end), to_(end) {}
 
 protected:
+    void OnRelease() override {
+        getter_.reset();
+        setter_.reset();
+    }
     void OnBegin() override {
-        Access([this] { from_ = getter_(); });
+        if (getter_) Access([this] { from_ = (*getter_)(); });
     }
     void Render(double localTime) override {
         float p = duration_ > 0 ? static_cast<float>(localTime / duration_) : 1.0f;
@@ -28,11 +33,12 @@ protected:
 
 private:
     void Set(const T& value) {
-        Access([&] { setter_(value); });
+        if (setter_) Access([&] { (*setter_)(value); });
     }
 
-    Getter getter_;
-    Setter setter_;
+    // Optional so that a finished tween frees what they hold, even while handles remain.
+    std::optional<Getter> getter_;
+    std::optional<Setter> setter_;
     T from_;
     T to_;
 };

@@ -479,6 +479,16 @@ TEST_F(TweenTest, SceneTeardownFreesTweensWithoutCallbacks) {
         inner.Frame(0.25);
     }
     EXPECT_EQ(callbacks, 0);
+
+    // Accessors and callbacks that hold their own handle are freed once the tween ends (the
+    // leak checker of the sanitizer build watches this).
+    auto holder = std::make_shared<Tween>();
+    float v = 0;
+    *holder = Tweens::To([&v] { return v; }, [&v, holder](float x) { v = x; (void)holder; }, 1.0f, 0.1f);
+    holder->OnComplete([holder] { (void)holder; });
+    scene.Frame(0.25);
+    scene.Frame(0.25);
+    EXPECT_EQ(holder.use_count(), 1);
 }
 
 namespace {
