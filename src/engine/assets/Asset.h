@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/assets/AssetKind.h"
 #include "engine/core/Object.h"
@@ -31,5 +32,15 @@ private:
     std::string resourcePath_;
     bool subAsset_ = false;
 };
+
+// Whether an asset is a T (for typed loads).
+template <class T>
+bool IsAssetOf(const Asset& a) {
+    if constexpr (std::is_same_v<T, Asset>) {
+        return true;
+    } else {
+        return dynamic_cast<const T*>(&a) != nullptr;
+    }
+}
 
 }  // namespace engine

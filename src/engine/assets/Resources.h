@@ -34,7 +34,7 @@ public:
     static Ref<Asset> Load(std::string_view path, const Accept& accept = {});
     template <class T>
     static Ref<T> Load(std::string_view path) {
-        return RefCast<T>(Load(path, [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; }));
+        return RefCast<T>(Load(path, &IsAssetOf<T>));
     }
     // A named asset of a file at path, sub-assets included (a sprite of an atlas).
     static Ref<Asset> LoadNamed(std::string_view path, std::string_view name, const Accept& accept = {});
@@ -57,7 +57,7 @@ public:
     static Ref<ResourceRequest> LoadAsync(std::string_view path, const Accept& accept = {});
     template <class T>
     static Ref<ResourceRequest> LoadAsync(std::string_view path) {
-        return LoadAsync(path, [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; });
+        return LoadAsync(path, &IsAssetOf<T>);
     }
 
     // Drops every cached asset that nothing outside the cache holds (directly, or through an

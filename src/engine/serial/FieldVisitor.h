@@ -145,8 +145,11 @@ void FieldVisitor::Write(Json& out, T& value, const std::string& where) {
         out = static_cast<std::underlying_type_t<T>>(value);
     } else if constexpr (std::is_integral_v<T>) {
         out = value;
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = FloatJson(value, where);
     } else if constexpr (std::is_floating_point_v<T>) {
-        out = FloatJson(static_cast<float>(value), where);
+        if (!std::isfinite(value)) Fail(where, "cannot store a non-finite number");
+        out = static_cast<double>(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = value;
     } else if constexpr (IsOptional<T>::value) {
@@ -183,7 +186,7 @@ void FieldVisitor::Write(Json& out, T& value, const std::string& where) {
         using U = std::remove_cv_t<std::remove_reference_t<decltype(*value)>>;
         if constexpr (std::is_base_of_v<Asset, U>) {
             out = ctx_.StoreAsset(value ? value.Get() : nullptr,
-                                  [](const Asset& a) { return dynamic_cast<const U*>(&a) != nullptr; }, where);
+                                  &IsAssetOf<U>, where);
         } else if constexpr (std::is_base_of_v<Node, U> || std::is_base_of_v<Component, U>) {
             out = ctx_.StoreReference(value ? value.Get() : nullptr, where);
         } else {
@@ -278,7 +281,7 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
     } else if constexpr (IsRef<T>::value) {
         using U = std::remove_cv_t<std::remove_reference_t<decltype(*value)>>;
         if constexpr (std::is_base_of_v<Asset, U>) {
-            value = RefCast<U>(ctx_.LoadAsset(in, [](const Asset& a) { return dynamic_cast<const U*>(&a) != nullptr; },
+            value = RefCast<U>(ctx_.LoadAsset(in, &IsAssetOf<U>,
                                               TypeLabel<U>(), where));
         } else if constexpr (std::is_base_of_v<Node, U>) {
             Object* o = ctx_.LoadReference(in, where);

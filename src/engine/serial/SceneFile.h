@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
@@ -57,6 +58,7 @@ public:
     static Ref<Node> Instantiate(Node& original, Node* parent = nullptr);
     // Copies the component's node and gives the copy's counterpart of the component.
     template <class T>
+        requires std::is_base_of_v<Component, T>
     static Ref<T> Instantiate(T& component, Node* parent = nullptr) {
         Node& node = component.GetNode();
         std::size_t index = 0;
