@@ -14,6 +14,7 @@
 #include "engine/assets/StreamingAssets.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
 #include "support/LogCapture.h"
 
@@ -105,6 +106,13 @@ TEST_F(ResourcesTest, LoadsEachKindByPathWithoutExtension) {
     EXPECT_FLOAT_EQ(skel->FindAnimation("idle")->duration, 1.5f);
     EXPECT_EQ(skel->FindAnimation("run"), nullptr);
     EXPECT_EQ(skel->Picture(), sprite);
+
+    // Audio clips come from the audio layer's loader.
+    auto clip = Resources::Load<AudioClip>("Audio/beep");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Kind(), AssetKind::AudioClip);
+    EXPECT_EQ(clip->Name(), "beep");
+    EXPECT_NEAR(clip->Length(), 0.05f, 1e-4);
 
     // One path, two files of different kinds: the typed load picks the kind, the untyped one
     // the first file by name.
