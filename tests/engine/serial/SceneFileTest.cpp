@@ -45,7 +45,10 @@ protected:
         Resources::SetRoot(std::string(FS_TEST_DATA) + "/resources");
         Journal().clear();
     }
-    void TearDown() override { Resources::UnloadAll(); }
+    void TearDown() override {
+        KindsProbe::BreakReferenceRings();
+        Resources::UnloadAll();
+    }
 };
 
 std::size_t IndexOf(const std::string& entry) {
