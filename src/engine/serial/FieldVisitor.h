@@ -290,7 +290,7 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
                 return;
             }
             auto* n = dynamic_cast<U*>(o);
-            if (!n) Fail(where, "the reference names a component, not a node");
+            if (!n) Fail(where, "the reference names something that is not a node");
             value = Ref<U>(n);
         } else if constexpr (std::is_base_of_v<Component, U>) {
             Object* o = ctx_.LoadReference(in, where);
@@ -309,7 +309,9 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
                 }
                 Fail(where, "node '" + n->Name() + "' has no " + TypeLabel<U>());
             }
-            Fail(where, "the reference names a " + static_cast<Component*>(o)->TypeName() + ", not a " + TypeLabel<U>());
+            auto* other = dynamic_cast<Component*>(o);
+            Fail(where, "the reference names " + (other ? other->TypeName() : std::string("something else")) + ", not " +
+                            TypeLabel<U>());
         } else {
             static_assert(std::is_base_of_v<Asset, U>, "a stored reference names a node, a component or an asset");
         }

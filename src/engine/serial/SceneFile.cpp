@@ -70,7 +70,7 @@ Ref<Node> SceneFile::Instantiate(const ObjectTemplate& original, Node* parent) {
     const Json& doc = original.Document();
     if (!doc.is_object() || !doc.contains("node")) throw SerialError(original.Source() + ": a template file holds {\"node\": {...}}");
     Json list = Json::array();
-    list.push_back(doc["node"]);
+    list.push_back(doc.at("node"));
     SceneReader reader(SceneFor(parent), original.Source());
     Ref<Node> copy = reader.Read(list, parent).at(0);
     copy->SetName(copy->Name() + kCloneSuffix);

@@ -114,9 +114,12 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
             throw SerialError(where + ": " + e.what());
         }
         if (!tpl) throw SerialError(where + ": template '" + tplPath + "' not found");
+        if (!tpl->Document().is_object() || !tpl->Document().contains("node")) {
+            throw SerialError(where + ": template '" + tplPath + "' holds no node");
+        }
         FileScope& inner = NewScope(tpl->Source());
         templateStack_.push_back(tplPath);
-        node = BuildNode(tpl->Document()["node"], parent, inner, "", depth + 1);
+        node = BuildNode(tpl->Document().at("node"), parent, inner, "", depth + 1);
         templateStack_.pop_back();
         if (j.contains("name")) node->SetName(name);
         else path = parentPath.empty() ? node->Name() : parentPath + "/" + node->Name();

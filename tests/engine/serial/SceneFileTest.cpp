@@ -191,8 +191,11 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndNodePathAndLeaveNothingActive) {
         {probeScene(R"({"flag": 1})"), {"KindsProbe.flag: expected a boolean, found a number"}},
         {probeScene(R"({"peer": 99})"), {"A/B: KindsProbe.peer: the reference to id 99 resolves to nothing"}},
         {probeScene(R"({"target": "A/Zed"})"), {"KindsProbe.target: the reference to 'A/Zed' resolves to nothing"}},
-        {probeScene(R"({"target": 3})"), {"KindsProbe.target: the reference names a component, not a node"}},
-        {probeScene(R"({"peer": "A/B"})"), {}},  // a node with a probe: fine, checked below
+        {probeScene(R"({"target": 3})"), {"KindsProbe.target: the reference names something that is not a node"}},
+        {probeScene(R"({"peer": "A/B"})"), {}},  // a node with a probe: its first probe
+        {R"({"nodes": [{"name": "A", "components": [{"type": "KindsProbe", "id": 3}, {"type": "EarlyProbe", "id": 4}],
+                        "children": [{"name": "B", "components": [{"type": "KindsProbe", "fields": {"peer": 4}}]}]}]})",
+         {"KindsProbe.peer: the reference names EarlyProbe, not KindsProbe"}},
         {probeScene(R"({"tex": "Imgs/none"})"), {"KindsProbe.tex: Texture2D 'Imgs/none' not found"}},
         {probeScene(R"({"tex": "../x"})"), {"KindsProbe.tex: resource path '../x' refused"}},
         {R"({"nodes": [{"name": "A", "name": "B"}]})", {"bad.scene.json", "member 'name' appears twice", "/nodes/0"}},
