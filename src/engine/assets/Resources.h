@@ -36,7 +36,8 @@ public:
     static Ref<T> Load(std::string_view path) {
         return RefCast<T>(Load(path, &IsAssetOf<T>));
     }
-    // A named asset of a file at path, sub-assets included (a sprite of an atlas).
+    // A named asset of a file at path, sub-assets included (a sprite of an atlas); an empty
+    // name takes any.
     static Ref<Asset> LoadNamed(std::string_view path, std::string_view name, const Accept& accept = {});
 
     // Every asset under a folder and its subfolders ("" is the whole root), sub-assets

@@ -139,22 +139,17 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
 
 void SceneReader::ApplyNodeMembers(Node& node, const Json& j, const std::string& where) {
     FieldVisitor v(*this, j, where);
-    bool active = node.ActiveSelf();
-    v.Field("active", active);
-    node.SetActive(active);
-
-    Vec2 vec = node.AnchorMin();
-    v.Field("anchorMin", vec);
-    node.SetAnchorMin(vec);
-    vec = node.AnchorMax();
-    v.Field("anchorMax", vec);
-    node.SetAnchorMax(vec);
-    vec = node.SizeDelta();
-    v.Field("sizeDelta", vec);
-    node.SetSizeDelta(vec);
-    vec = node.Pivot();
-    v.Field("pivot", vec);
-    node.SetPivot(vec);
+    // Each member keeps the node's value when the file leaves it out.
+    auto member = [&](const char* key, auto get, auto set) {
+        auto value = (node.*get)();
+        v.Field(key, value);
+        (node.*set)(value);
+    };
+    member("active", &Node::ActiveSelf, &Node::SetActive);
+    member("anchorMin", &Node::AnchorMin, &Node::SetAnchorMin);
+    member("anchorMax", &Node::AnchorMax, &Node::SetAnchorMax);
+    member("sizeDelta", &Node::SizeDelta, &Node::SetSizeDelta);
+    member("pivot", &Node::Pivot, &Node::SetPivot);
     Vec2 anchored = node.AnchoredPosition();
     v.Field("anchoredPosition", anchored);
     if (j.contains("z")) {
@@ -164,18 +159,9 @@ void SceneReader::ApplyNodeMembers(Node& node, const Json& j, const std::string&
         node.SetLocalPosition({node.LocalPosition().XY(), z});
     }
     node.SetAnchoredPosition(anchored);
-
-    if (j.contains("euler")) {
-        Vec3 euler;
-        v.Field("euler", euler);
-        node.SetLocalEulerAngles(euler);
-    }
-    Quat rot = node.LocalRotation();
-    v.Field("rotation", rot);
-    node.SetLocalRotation(rot);
-    Vec3 scale = node.LocalScale();
-    v.Field("scale", scale);
-    node.SetLocalScale(scale);
+    if (j.contains("euler")) member("euler", &Node::LocalEulerAngles, &Node::SetLocalEulerAngles);
+    member("rotation", &Node::LocalRotation, &Node::SetLocalRotation);
+    member("scale", &Node::LocalScale, &Node::SetLocalScale);
 }
 
 void SceneReader::AddComponents(Node& node, const Json& list, FileScope& scope, const std::string& where) {
