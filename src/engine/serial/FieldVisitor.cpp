@@ -8,13 +8,13 @@
 
 namespace engine {
 
-FieldVisitor::FieldVisitor(SerialContext& ctx, Json& out, std::string where)
-    : ctx_(ctx), out_(&out), where_(std::move(where)) {
+FieldVisitor::FieldVisitor(StoreContext& ctx, Json& out, std::string where)
+    : store_(&ctx), out_(&out), where_(std::move(where)) {
     if (!out.is_object()) out = Json::object();
 }
 
-FieldVisitor::FieldVisitor(SerialContext& ctx, const Json& in, std::string where)
-    : ctx_(ctx), in_(&in), where_(std::move(where)) {
+FieldVisitor::FieldVisitor(LoadContext& ctx, const Json& in, std::string where)
+    : load_(&ctx), in_(&in), where_(std::move(where)) {
     if (!in.is_object()) Fail(where_, "expected an object of fields, found " + KindOf(in));
 }
 

@@ -23,7 +23,8 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/serial/FieldEnumNames.h"
-#include "engine/serial/SerialContext.h"
+#include "engine/serial/LoadContext.h"
+#include "engine/serial/StoreContext.h"
 #include "engine/serial/StoreHooks.h"
 
 namespace engine {
@@ -68,9 +69,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     // Storing into `out`, which becomes an object.
-    FieldVisitor(SerialContext& ctx, Json& out, std::string where);
+    FieldVisitor(StoreContext& ctx, Json& out, std::string where);
     // Loading from `in`; throws SerialError when it is not an object.
-    FieldVisitor(SerialContext& ctx, const Json& in, std::string where);
+    FieldVisitor(LoadContext& ctx, const Json& in, std::string where);
 
     bool IsLoading() const { return in_ != nullptr; }
     bool IsStoring() const { return out_ != nullptr; }
@@ -121,7 +122,8 @@ private:
         return TypeRegistry::NameOf(typeid(T));
     }
 
-    SerialContext& ctx_;
+    StoreContext* store_ = nullptr;
+    LoadContext* load_ = nullptr;
     Json* out_ = nullptr;
     const Json* in_ = nullptr;
     std::string where_;
@@ -185,17 +187,17 @@ void FieldVisitor::Write(Json& out, T& value, const std::string& where) {
     } else if constexpr (IsRef<T>::value) {
         using U = std::remove_cv_t<std::remove_reference_t<decltype(*value)>>;
         if constexpr (std::is_base_of_v<Asset, U>) {
-            out = ctx_.StoreAsset(value ? value.Get() : nullptr,
+            out = store_->StoreAsset(value ? value.Get() : nullptr,
                                   &IsAssetOf<U>, where);
         } else if constexpr (std::is_base_of_v<Node, U> || std::is_base_of_v<Component, U>) {
-            out = ctx_.StoreReference(value ? value.Get() : nullptr, where);
+            out = store_->StoreReference(value ? value.Get() : nullptr, where);
         } else {
             static_assert(std::is_base_of_v<Asset, U>, "a stored reference names a node, a component or an asset");
         }
     } else if constexpr (Record<T>) {
         if constexpr (std::is_base_of_v<StoreHooks, T>) static_cast<StoreHooks&>(value).OnBeforeStore();
         out = Json::object();
-        FieldVisitor sub(ctx_, out, where);
+        FieldVisitor sub(*store_, out, where);
         value.Fields(sub);
     } else {
         static_assert(Record<T>, "type cannot be stored: give it a Fields(FieldVisitor&) member");
@@ -281,10 +283,10 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
     } else if constexpr (IsRef<T>::value) {
         using U = std::remove_cv_t<std::remove_reference_t<decltype(*value)>>;
         if constexpr (std::is_base_of_v<Asset, U>) {
-            value = RefCast<U>(ctx_.LoadAsset(in, &IsAssetOf<U>,
+            value = RefCast<U>(load_->LoadAsset(in, &IsAssetOf<U>,
                                               TypeLabel<U>(), where));
         } else if constexpr (std::is_base_of_v<Node, U>) {
-            Object* o = ctx_.LoadReference(in, where);
+            Object* o = load_->LoadReference(in, where);
             if (!o) {
                 value = nullptr;
                 return;
@@ -293,7 +295,7 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
             if (!n) Fail(where, "the reference names something that is not a node");
             value = Ref<U>(n);
         } else if constexpr (std::is_base_of_v<Component, U>) {
-            Object* o = ctx_.LoadReference(in, where);
+            Object* o = load_->LoadReference(in, where);
             if (!o) {
                 value = nullptr;
                 return;
@@ -316,7 +318,7 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
             static_assert(std::is_base_of_v<Asset, U>, "a stored reference names a node, a component or an asset");
         }
     } else if constexpr (Record<T>) {
-        FieldVisitor sub(ctx_, in, where);
+        FieldVisitor sub(*load_, in, where);
         value.Fields(sub);
         sub.CheckAllVisited();
         if constexpr (std::is_base_of_v<StoreHooks, T>) static_cast<StoreHooks&>(value).OnAfterLoad();

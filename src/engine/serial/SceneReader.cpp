@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 32;
 
-void OnlyKeys(const SerialContext::Json& j, std::initializer_list<const char*> allowed, const std::string& where,
+void OnlyKeys(const LoadContext::Json& j, std::initializer_list<const char*> allowed, const std::string& where,
               const char* what) {
     for (auto& [key, _] : j.items()) {
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
@@ -242,14 +242,6 @@ Ref<Asset> SceneReader::LoadAsset(const Json& value, const Accept& accept, const
         return a;
     }
     throw SerialError(where + ": expected a resource path or null, found " + FieldVisitor::KindOf(value));
-}
-
-SerialContext::Json SceneReader::StoreReference(const Object*, const std::string& where) {
-    throw std::logic_error(where + ": a reader does not store");
-}
-
-SerialContext::Json SceneReader::StoreAsset(const Asset*, const Accept&, const std::string& where) {
-    throw std::logic_error(where + ": a reader does not store");
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 
 SceneWriter::SceneWriter(Mode mode, std::string source) : mode_(mode), source_(std::move(source)) {}
 
-SerialContext::Json SceneWriter::Write(const std::vector<Node*>& roots) {
+StoreContext::Json SceneWriter::Write(const std::vector<Node*>& roots) {
     for (Node* r : roots) {
         if (!r || !r->IsAlive()) throw NullReferenceError("cannot store a destroyed node");
         AssignIds(*r);
@@ -35,7 +35,7 @@ void SceneWriter::AssignIds(Node& node) {
     }
 }
 
-SerialContext::Json SceneWriter::WriteNode(Node& node) {
+StoreContext::Json SceneWriter::WriteNode(Node& node) {
     std::string where = source_ + ": " + node.Path();
     Json j = Json::object();
     j["name"] = node.Name();
@@ -97,7 +97,7 @@ void SceneWriter::DropUnreferencedIds(Json& node) {
     }
 }
 
-SerialContext::Json SceneWriter::External(const Object* target) {
+StoreContext::Json SceneWriter::External(const Object* target) {
     auto it = externalIndex_.find(target);
     std::size_t index;
     if (it != externalIndex_.end()) {
@@ -112,7 +112,7 @@ SerialContext::Json SceneWriter::External(const Object* target) {
     return j;
 }
 
-SerialContext::Json SceneWriter::StoreReference(const Object* target, const std::string& where) {
+StoreContext::Json SceneWriter::StoreReference(const Object* target, const std::string& where) {
     if (!target || !target->IsAlive()) return nullptr;
     if (auto it = ids_.find(target); it != ids_.end()) {
         referenced_.insert(it->second);
@@ -123,7 +123,7 @@ SerialContext::Json SceneWriter::StoreReference(const Object* target, const std:
     return nullptr;
 }
 
-SerialContext::Json SceneWriter::StoreAsset(const Asset* asset, const Accept& sameType, const std::string& where) {
+StoreContext::Json SceneWriter::StoreAsset(const Asset* asset, const Accept& sameType, const std::string& where) {
     if (!asset || !asset->IsAlive()) return nullptr;
     // A copy shares the very assets of its original.
     if (mode_ == Mode::Memory) return External(asset);
@@ -133,14 +133,6 @@ SerialContext::Json SceneWriter::StoreAsset(const Asset* asset, const Accept& sa
         return nullptr;
     }
     return ref;
-}
-
-Object* SceneWriter::LoadReference(const Json&, const std::string& where) {
-    throw std::logic_error(where + ": a writer does not load");
-}
-
-Ref<Asset> SceneWriter::LoadAsset(const Json&, const Accept&, const std::string&, const std::string& where) {
-    throw std::logic_error(where + ": a writer does not load");
 }
 
 }  // namespace engine
