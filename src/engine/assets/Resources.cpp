@@ -251,7 +251,7 @@ std::string Resources::ReferenceOf(const Asset& asset, const Accept& sameType) {
 }
 
 Ref<Asset> Resources::LoadReference(std::string_view reference, const Accept& accept) {
-    auto hash = reference.rfind('#');
+    auto hash = reference.find('#');
     if (hash == std::string_view::npos) return Load(reference, accept);
     return LoadNamed(reference.substr(0, hash), reference.substr(hash + 1), accept);
 }

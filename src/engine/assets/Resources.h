@@ -54,7 +54,8 @@ public:
     }
 
     // Completes on a later frame of the current scene (see AsyncLoadQueue) with the asset or
-    // absent; a broken file completes it with the error text. A bad path throws at once.
+    // absent; a broken file completes it with the error text. A bad path throws at once, and
+    // so does a call with no scene running (std::logic_error).
     static Ref<ResourceRequest> LoadAsync(std::string_view path, const Accept& accept = {});
     template <class T>
     static Ref<ResourceRequest> LoadAsync(std::string_view path) {
