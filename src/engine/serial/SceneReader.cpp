@@ -88,6 +88,11 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
     std::string at = scope.source + ": " + (parentPath.empty() ? std::string("top level") : parentPath);
     if (!j.is_object()) throw SerialError(at + ": a node must be an object, found " + FieldVisitor::KindOf(j));
     std::string name = "Node";
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+        // Until the template names it, a nested template is known by its file name.
+        const std::string& tplPath = t->get_ref<const std::string&>();
+        name = tplPath.substr(tplPath.rfind('/') + 1);
+    }
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string()) throw SerialError(at + ": a node's 'name' must be a text");
         name = it->get<std::string>();

@@ -204,7 +204,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndNodePathAndLeaveNothingActive) {
         {R"({"nodes": [{"name": "A", "id": 3, "children": [{"name": "C", "id": 3}]}]})", {"A/C: id 3 is used twice"}},
         {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/Loop"}]}]})", {"includes itself"}},
         {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/None"}]}]})",
-         {"bad.scene.json: A/Node: template 'Templates/None' not found"}},
+         {"bad.scene.json: A/None: template 'Templates/None' not found"}},
         {R"({"node": {}})", {"bad.scene.json: a scene file holds"}},
     };
     for (auto& [text, fragments] : cases) {
