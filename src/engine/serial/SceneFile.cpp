@@ -6,7 +6,7 @@
 #include "engine/serial/SceneReader.h"
 #include "engine/serial/SceneWriter.h"
 #include "engine/serial/SerialError.h"
-#include "engine/serial/StrictJson.h"
+#include "engine/json/JsonNode.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ std::vector<Ref<Node>> SceneFile::Load(Scene& scene, const std::filesystem::path
 std::vector<Ref<Node>> SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& source) {
     Json doc;
     try {
-        doc = StrictJson::Parse(text, source);
+        doc = JsonNode::ParseTree(text, source);
     } catch (const std::runtime_error& e) {
         throw SerialError(e.what());
     }

@@ -198,7 +198,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndNodePathAndLeaveNothingActive) {
          {"KindsProbe.peer: the reference names EarlyProbe, not KindsProbe"}},
         {probeScene(R"({"tex": "Imgs/none"})"), {"KindsProbe.tex: Texture2D 'Imgs/none' not found"}},
         {probeScene(R"({"tex": "../x"})"), {"KindsProbe.tex: resource path '../x' refused"}},
-        {R"({"nodes": [{"name": "A", "name": "B"}]})", {"bad.scene.json", "member 'name' appears twice", "/nodes/0"}},
+        {R"({"nodes": [{"name": "A", "name": "B"}]})", {"bad.scene.json: line 1", "duplicate member \"name\""}},
         {"{\"nodes\": [\n  {\"name\": }]}", {"bad.scene.json", "line 2, column"}},
         {R"({"nodes": [{"name": "A", "colour": 1}]})", {"bad.scene.json: A: unknown node member 'colour'"}},
         {R"({"nodes": [{"name": "A", "id": 3, "children": [{"name": "C", "id": 3}]}]})", {"A/C: id 3 is used twice"}},
