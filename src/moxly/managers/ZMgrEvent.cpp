@@ -1,0 +1,5 @@
+#include "moxly/managers/ZMgrEvent.h"
+
+#include "engine/core/TypeRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrEvent, -1001);

@@ -1,0 +1,5 @@
+#include "moxly/managers/ZMgrInput.h"
+
+#include "engine/core/TypeRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrInput, -1001);

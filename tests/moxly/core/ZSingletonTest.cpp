@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "moxly/ZSingleton.h"
+
+using engine::Ref;
+using engine::Scene;
+
+namespace {
+
+class MgrA : public moxly::ZSingleton<MgrA> {
+public:
+    int awakes = 0;
+
+protected:
+    void AwakeForGame() override { ++awakes; }
+};
+
+class MgrB : public moxly::ZSingleton<MgrB> {};
+
+class Bystander : public engine::Component {};
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(MgrA, -1001);
+ENGINE_REGISTER_COMPONENT(MgrB, -1001);
+
+TEST(ZSingletonTest, ADuplicateRemovesItsWholeObjectAndLeavesTheFirst) {
+    Scene scene;
+    auto first = scene.CreateNode("Managers")->AddComponent<MgrA>();
+    EXPECT_EQ(MgrA::Ins, first);
+    EXPECT_EQ(first->awakes, 1);
+
+    auto dupNode = scene.CreateNode("Late");
+    auto other = dupNode->AddComponent<Bystander>();
+    auto dup = dupNode->AddComponent<MgrA>();
+    EXPECT_EQ(dup->awakes, 0);
+    EXPECT_EQ(dupNode->Name(), "Destroyed");
+    EXPECT_TRUE(dupNode) << "still there until the frame's updates end";
+    EXPECT_EQ(MgrA::Ins, first);
+
+    scene.Frame(0.1);
+    EXPECT_FALSE(dupNode);
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(dup);
+    EXPECT_EQ(MgrA::Ins, first) << "removing the duplicate leaves Ins alone";
+    EXPECT_FALSE(MgrB::Ins) << "each type has its own instance";
+}
+
+TEST(ZSingletonTest, DestroyingTheInstanceClearsItAndANewOneRegisters) {
+    Scene scene;
+    auto n = scene.CreateNode("M");
+    n->AddComponent<MgrA>();
+    auto b = n->AddComponent<MgrB>();
+    n->Destroy();
+    scene.Frame(0.1);
+    EXPECT_FALSE(MgrA::Ins);
+    EXPECT_FALSE(MgrB::Ins);
+    EXPECT_EQ(MgrA::Ins.Get(), nullptr);
+
+    auto again = scene.CreateNode("M2")->AddComponent<MgrA>();
+    EXPECT_EQ(MgrA::Ins, again);
+    EXPECT_EQ(again->awakes, 1);
+}
+
+TEST(ZSingletonTest, ManagersAreRegisteredBeforeLaterOrdersAreCreated) {
+    Scene scene;
+    {
+        Scene::Batch batch(scene);
+        scene.CreateNode("M")->AddComponent<MgrA>();
+        EXPECT_FALSE(MgrA::Ins);
+    }
+    EXPECT_TRUE(MgrA::Ins);
+}
