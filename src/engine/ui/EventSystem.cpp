@@ -172,9 +172,19 @@ const PointerEventData* EventSystem::GetPointerData(int id) const { return id ==
 
 void EventSystem::HandleExitAndEnter(Ref<Node> target) {
     if (!target || !data_.pointerEnter) {
+        // Everything hovered is left, from the innermost node outwards.
         auto old = hovered_;
         hovered_.clear();
+        std::vector<Ref<Node>> order;
+        for (Node* t = data_.pointerEnter.Get(); t; t = t->Parent()) {
+            for (auto& h : old) {
+                if (h.Get() == t) order.push_back(h);
+            }
+        }
         for (auto& h : old) {
+            if (std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+        }
+        for (auto& h : order) {
             if (h) Execute(*h, kPointerExit, data_);
         }
         if (!target) {
@@ -317,6 +327,7 @@ void EventSystem::PointerLost() {
     if (pressed_) PointerUp(data_.position, data_.button);
     HandleExitAndEnter(nullptr);
     data_.pointerCurrentRaycast = nullptr;
+    seen_ = false;  // no hover until the pointer comes back
 }
 
 void EventSystem::Submit() {
