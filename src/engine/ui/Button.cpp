@@ -18,4 +18,9 @@ void Button::OnPointerClicked(PointerEventData& e) {
 
 void Button::OnSubmit() { Press(); }
 
+void Button::OnRemoved() {
+    onClick.RemoveAllListeners();
+    onClick.ClearPersistentListeners();
+}
+
 }  // namespace engine

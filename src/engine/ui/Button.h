@@ -14,6 +14,9 @@ public:
     void OnSubmit() override;
     // What a click does when the button may take it.
     void Press();
+protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Input.h"
@@ -160,6 +161,19 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;
     });
+    // World targets under the UI, nearest first (later in the hierarchy first on a tie).
+    std::vector<std::pair<float, RaycastResult>> world;
+    int order = 0;
+    for (auto& col : GetNode().GetScene().FindComponents<BoxCollider2D>()) {
+        float d = 0;
+        ++order;
+        if (col->Raycast(screen, d)) world.push_back({d, {col->NodeRef(), nullptr, -1, order}});
+    }
+    std::stable_sort(world.begin(), world.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second.depth > b.second.depth;
+    });
+    for (auto& w : world) out.push_back(w.second);
     return out;
 }
 

@@ -22,4 +22,5 @@ void EventTrigger::Fire(EventTriggerType type, PointerEventData& e) {
     }
 }
 
+
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
 
 private:
     void Fire(EventTriggerType type, PointerEventData& e);
+protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override { triggers.clear(); }
 };
 
 }  // namespace engine

@@ -70,4 +70,11 @@ void InputField::OnDeselected() {
     if (focused_) Submit();
 }
 
+void InputField::OnRemoved() {
+    onValueChanged.RemoveAllListeners();
+    onValueChanged.ClearPersistentListeners();
+    onEndEdit.RemoveAllListeners();
+    onEndEdit.ClearPersistentListeners();
+}
+
 }  // namespace engine

@@ -37,6 +37,8 @@ public:
     void OnSubmit() override { Submit(); }
 
 protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
     void OnActivated() override { Refresh(); }
 
 private:

@@ -7,9 +7,9 @@ namespace engine {
 
 struct RaycastResult {
     Ref<Node> node;
-    Ref<Graphic> graphic;
-    int sortingOrder = 0;
-    int depth = 0;  // draw order inside its canvas; higher is on top
+    Ref<Graphic> graphic;  // absent for a world target (BoxCollider2D)
+    int sortingOrder = 0;  // -1 for world targets
+    int depth = 0;         // draw order inside its canvas; higher is on top
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ ENGINE_REGISTER_COMPONENT(engine::ScrollRect, 0);
 Node& ScrollRect::ViewRect() const { return viewport ? *viewport : GetNode(); }
 
 void ScrollRect::Listen(Ref<Scrollbar>& bar, int& id, int axis) {
-    if (bar && id) bar->onValueChanged.RemoveListener(id);
+    if (bar.Get() && id) bar.Get()->onValueChanged.RemoveListener(id);
     id = 0;
     if (!bar || !IsActiveAndEnabled()) return;
     Ref<ScrollRect> self(this);
@@ -25,14 +25,14 @@ void ScrollRect::Listen(Ref<Scrollbar>& bar, int& id, int axis) {
 }
 
 void ScrollRect::SetHorizontalScrollbar(Ref<Scrollbar> bar) {
-    if (horizontalScrollbar_ && hListener_) horizontalScrollbar_->onValueChanged.RemoveListener(hListener_);
+    if (horizontalScrollbar_.Get() && hListener_) horizontalScrollbar_.Get()->onValueChanged.RemoveListener(hListener_);
     hListener_ = 0;
     horizontalScrollbar_ = std::move(bar);
     Listen(horizontalScrollbar_, hListener_, 0);
 }
 
 void ScrollRect::SetVerticalScrollbar(Ref<Scrollbar> bar) {
-    if (verticalScrollbar_ && vListener_) verticalScrollbar_->onValueChanged.RemoveListener(vListener_);
+    if (verticalScrollbar_.Get() && vListener_) verticalScrollbar_.Get()->onValueChanged.RemoveListener(vListener_);
     vListener_ = 0;
     verticalScrollbar_ = std::move(bar);
     Listen(verticalScrollbar_, vListener_, 1);
@@ -45,8 +45,9 @@ void ScrollRect::OnActivated() {
 }
 
 void ScrollRect::OnDeactivated() {
-    if (horizontalScrollbar_ && hListener_) horizontalScrollbar_->onValueChanged.RemoveListener(hListener_);
-    if (verticalScrollbar_ && vListener_) verticalScrollbar_->onValueChanged.RemoveListener(vListener_);
+    // The listeners hold this scroll view; drop them even from a scrollbar already destroyed.
+    if (horizontalScrollbar_.Get() && hListener_) horizontalScrollbar_.Get()->onValueChanged.RemoveListener(hListener_);
+    if (verticalScrollbar_.Get() && vListener_) verticalScrollbar_.Get()->onValueChanged.RemoveListener(vListener_);
     hListener_ = vListener_ = 0;
     dragging_ = false;
     tracker_.Clear();
@@ -222,6 +223,11 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     Vec2 position = content->AnchoredPosition() + delta * scrollSensitivity;
     position += CalculateOffset(position - content->AnchoredPosition());
     SetContentAnchoredPosition(position);
+}
+
+void ScrollRect::OnRemoved() {
+    onValueChanged.RemoveAllListeners();
+    onValueChanged.ClearPersistentListeners();
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ public:
     void OnScroll(PointerEventData& e) override;
 
 protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
     void OnActivated() override;
     void OnDeactivated() override;
     void OnAfterFrame() override;

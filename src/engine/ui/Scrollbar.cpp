@@ -64,4 +64,9 @@ void Scrollbar::OnDrag(PointerEventData& e) {
     SetValue(TrackReversed(direction) ? 1 - v : v);
 }
 
+void Scrollbar::OnRemoved() {
+    onValueChanged.RemoveAllListeners();
+    onValueChanged.ClearPersistentListeners();
+}
+
 }  // namespace engine

@@ -88,4 +88,9 @@ void Slider::OnDrag(PointerEventData& e) {
     if (e.button == 0 && IsActiveAndEnabled() && IsInteractable()) UpdateDrag(e.position);
 }
 
+void Slider::OnRemoved() {
+    onValueChanged.RemoveAllListeners();
+    onValueChanged.ClearPersistentListeners();
+}
+
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     void OnDrag(PointerEventData& e) override;
 
 protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
     void OnActivated() override { UpdateVisuals(); }
 
 private:

@@ -29,4 +29,9 @@ void Toggle::OnSubmit() {
     if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn_);
 }
 
+void Toggle::OnRemoved() {
+    onValueChanged.RemoveAllListeners();
+    onValueChanged.ClearPersistentListeners();
+}
+
 }  // namespace engine

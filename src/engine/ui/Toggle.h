@@ -21,6 +21,8 @@ public:
     void OnSubmit() override;
 
 protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
     void OnActivated() override { UpdateGraphic(); }
 
 private:

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Input.h"
@@ -252,4 +254,24 @@ TEST_F(Routing, SliderFollowsThePointer) {
     EXPECT_FLOAT_EQ(slider->Value(), 5);
     slider->SetValue(99);
     EXPECT_FLOAT_EQ(slider->Value(), 10);
+}
+
+TEST_F(Routing, WorldTargetsUnderTheUi) {
+    auto camNode = Node::Create("Cam");
+    auto cam = camNode->AddComponent<Camera>();
+    cam->orthographicSize = 5.4f;  // 100 pixels per world unit
+    camNode->SetPosition({0, 0, -10});
+    auto desk = Node::Create("Desk");
+    desk->SetPosition({2, 0, 0});
+    desk->AddComponent<BoxCollider2D>()->size = {1, 1};
+    desk->AddComponent<Recorder>();
+    auto panel = Rec("Panel", nullptr, 200, 300, 100, 100);
+    input.PointerMove({960 + 200, 540});  // over the desk, no UI there
+    input.PointerDown({960 + 200, 540});
+    input.PointerUp({960 + 200, 540});
+    Frame();
+    EXPECT_EQ(Take(), (V{"Desk:enter", "Desk:down", "Desk:up", "Desk:click"}));
+    panel->SetAnchoredPosition({200, 0});  // UI over the desk takes the pointer
+    Frame();
+    EXPECT_EQ(Take(), (V{"Desk:exit", "Panel:enter"}));
 }
