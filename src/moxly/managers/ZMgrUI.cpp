@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "moxly/managers/ZBlockGuard.h"
@@ -140,6 +141,8 @@ engine::Task<void> ZMgrUI::HideLoading() {
                     });
     co_await fade;
 }
+
+void ZMgrUI::UnloadUnused() { engine::Resources::UnloadUnusedAssets(); }
 
 void ZMgrUI::ClearSelection() {
     if (auto es = engine::EventSystem::Current()) es->SetSelectedGameObject(nullptr);

@@ -87,18 +87,14 @@ TEST(WindowManagerTest, KeepInteractableAndWidgetsKeepTheWindowBelowInteractable
 }
 
 TEST(WindowManagerTest, HidingTheOnlyShownWindowGivesItsOwnFocusBack) {
-    WindowScene s;
-    std::vector<std::string> journal;
-    s.a->journal = &journal;
-    s.ui->WinShow<WinA>();
-    s.Settle();
-    journal.clear();
-    // Alone at the top once the others go to the end behind it.
-    s.ui->WinHide<WinA>();
-    EXPECT_EQ(Order(*s.ui), "BCA");
-    // B is first but inactive: nobody gets the focus back.
-    EXPECT_EQ(s.a->restores, 0);
-
+    {
+        WindowScene s;
+        s.ui->WinShow<WinA>();
+        s.Settle();
+        s.ui->WinHide<WinA>();
+        EXPECT_EQ(Order(*s.ui), "BCA");
+        EXPECT_EQ(s.a->restores, 0) << "B is first but inactive: nobody gets the focus back";
+    }
     WindowScene one;
     one.ui->InitWin({one.a});
     one.ui->WinShow<WinA>();
