@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets/Resources.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "moxly/managers/ZBlockGuard.h"
@@ -16,6 +17,14 @@ ENGINE_REGISTER_COMPONENT(moxly::ZMgrUI, -1001);
 namespace moxly {
 
 void ZMgrUI::OnStarted() { GetNode().MarkKeepOnLoad(); }
+
+void ZMgrUI::Fields(engine::FieldVisitor& v) {
+    v.Field("PersistWins", PersistWins);
+    v.Field("TweenDuration", TweenDuration);
+    v.Field("LoadingDurationScale", LoadingDurationScale);
+    v.Field("BlockObj", BlockObj);
+    v.Field("CGroupLoading", CGroupLoading);
+}
 
 void ZMgrUI::InitWin(const std::vector<engine::Ref<ZUIWin>>& pwins) {
     winList_.clear();

@@ -29,6 +29,8 @@ public:
     engine::Ref<engine::Node> BlockObj;
     engine::Ref<engine::CanvasGroup> CGroupLoading;
 
+    void Fields(engine::FieldVisitor& v) override;
+
     void InitWin(const std::vector<engine::Ref<ZUIWin>>& pwins);
 
     // First registered window whose run-time class name is the simple name of `t`.

@@ -15,6 +15,8 @@ public:
     engine::Ref<ZUIWin> FirstShow;
     std::vector<engine::Ref<ZUIWin>> ExtraWins;
 
+    void Fields(engine::FieldVisitor& v) override;
+
 protected:
     void OnCreated() override;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "moxly/managers/ZBlockGuard.h"
 #include "moxly/managers/ZMgrUI.h"
@@ -26,6 +27,13 @@ engine::Tween FadeAlpha(engine::CanvasGroup& g, float to, float duration) {
 }
 
 }  // namespace
+
+void ZUIWin::Fields(engine::FieldVisitor& v) {
+    v.Field("KeepInteractable", KeepInteractable);
+    v.Field("IsWidget", IsWidget);
+    v.Field("IgnoreTimeScale", IgnoreTimeScale);
+    v.Field("ShowDelay", ShowDelay);
+}
 
 void ZUIWin::Show() {
     engine::CanvasGroup& group = GroupOf(*this);

@@ -8,6 +8,8 @@ namespace moxly {
 
 // Base of every screen. Its object carries a canvas group whose alpha is the fade and whose
 // interactable flag is the focus; the window manager shows, hides and orders windows.
+// Concrete windows register with execution order 1, after the window registration (order -1),
+// so a window active at load is registered before its activation hook runs.
 class ZUIWin : public engine::Component {
 public:
     bool KeepInteractable = false;
@@ -23,6 +25,8 @@ public:
     virtual void Hide();
     // The window manager gave the focus back to this window.
     virtual void OnRestoreFocus() {}
+
+    void Fields(engine::FieldVisitor& v) override;
 
 protected:
     virtual void OnShowOver() {}

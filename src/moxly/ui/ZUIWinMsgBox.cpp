@@ -1,6 +1,7 @@
 #include "moxly/ui/ZUIWinMsgBox.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "moxly/managers/ZMgrUI.h"
 
 ENGINE_REGISTER_COMPONENT(moxly::ZUIWinMsgBox, 1);
@@ -15,6 +16,13 @@ engine::Ref<engine::Text> CaptionOf(const engine::Ref<engine::Button>& b) {
 }
 
 }  // namespace
+
+void ZUIWinMsgBox::Fields(engine::FieldVisitor& v) {
+    ZUIWin::Fields(v);
+    v.Field("TextMsg", TextMsg);
+    v.Field("BtnCancel", BtnCancel);
+    v.Field("BtnConfirm", BtnConfirm);
+}
 
 void ZUIWinMsgBox::Init() {
     engine::Ref<ZUIWinMsgBox> self(this);

@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::Button> BtnConfirm;
 
     void Init() override;
+    void Fields(engine::FieldVisitor& v) override;
     // Shows the pending request again (the box was already open when a new one came).
     void Refresh();
 
