@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/task/Spawn.h"
+#include "engine/task/Task.h"
 #include "support/LogCapture.h"
 #include "WindowTestScene.h"
 
@@ -207,4 +209,43 @@ TEST(WindowManagerTest, UnknownWindowsAreLoggedAndIgnored) {
     EXPECT_EQ(Order(*s.ui), "ABC");
     EXPECT_EQ(s.ui->BlockDepth(), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
+}
+
+TEST(WindowManagerTest, TheLoadingCoverFadesOnRealTimeUnderABlock) {
+    WindowScene s;
+    auto cover = s.scene.CreateNode("Loading", s.scene.Find("Canvas").Get());
+    cover->SetActive(false);
+    s.ui->CGroupLoading = cover->AddComponent<engine::CanvasGroup>();
+    auto bus = moxly::ZMgrEvent::Ins;
+    int heard = 0;
+    bus->Regist<int>(moxly::ZEventHandler::From([&]() { ++heard; }));
+    s.scene.GetTime().SetTimeScale(0);  // real time: the cover fades anyway
+
+    bool shown = false;
+    auto show = [&]() -> engine::Task<void> {
+        co_await s.ui->ShowLoading();
+        shown = true;
+    };
+    engine::Spawn(show());
+    EXPECT_TRUE(cover->ActiveSelf());
+    EXPECT_EQ(s.ui->BlockDepth(), 1);
+    bus->Dispatch<int>();
+    EXPECT_EQ(heard, 0) << "temporary handlers were dropped";
+    s.Frames(30);  // 0.5 s of the 0.6 s fade
+    EXPECT_FALSE(shown);
+    s.Frames(10);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(s.ui->CGroupLoading->alpha, 1);
+    EXPECT_EQ(s.ui->BlockDepth(), 0);
+
+    bool hidden = false;
+    auto hide = [&]() -> engine::Task<void> {
+        co_await s.ui->HideLoading();
+        hidden = true;
+    };
+    engine::Spawn(hide());
+    s.Frames(40);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(cover->ActiveSelf());
+    EXPECT_EQ(s.ui->BlockDepth(), 0);
 }
