@@ -52,14 +52,19 @@ void ZMgrAudio::AwakeForGame() {
     }
 }
 
+template <class Fn>
+void ZMgrAudio::ForEachEffectPlayer(Fn fn) {
+    for (auto* list : {&playersBindToObj, &audioPlayers}) {
+        for (auto& player : *list) {
+            if (player) fn(*player);
+        }
+    }
+}
+
 void ZMgrAudio::SetIsMute(bool value) {
     _isMute = value;
     Music().SetMute(value);
-    for (auto* list : {&playersBindToObj, &audioPlayers}) {
-        for (auto& player : *list) {
-            if (player) player->SetMute(value);
-        }
-    }
+    ForEachEffectPlayer([value](AudioSource& player) { player.SetMute(value); });
 }
 
 void ZMgrAudio::SetVolumeBGM(float value) {
@@ -73,11 +78,7 @@ void ZMgrAudio::SetVolumeBGM(float value) {
 void ZMgrAudio::SetVolumeSound(float value) {
     CheckVolume(value);
     _volumeSound = value;
-    for (auto* list : {&playersBindToObj, &audioPlayers}) {
-        for (auto& player : *list) {
-            if (player) player->SetVolume(value);
-        }
-    }
+    ForEachEffectPlayer([value](AudioSource& player) { player.SetVolume(value); });
 }
 
 void ZMgrAudio::BGMPlay(const std::string& bgmName) {

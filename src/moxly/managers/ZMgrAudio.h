@@ -55,6 +55,9 @@ private:
     engine::AudioSource& Music() const;
     engine::Ref<engine::AudioSource> AddPlayer(engine::Node& node);
     engine::Ref<engine::AudioSource> IdlePooledPlayer();
+    // Bound players first, then the pool; players that no longer exist are skipped.
+    template <class Fn>
+    void ForEachEffectPlayer(Fn fn);
     void ScheduleBoundCleanup(const engine::Ref<engine::AudioSource>& player, const engine::Ref<engine::Node>& bindObj,
                               float seconds);
     double RealNow() const;
