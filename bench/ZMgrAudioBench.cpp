@@ -3,26 +3,19 @@
 // the heap allocations of each (counted by replacing the global operator new in this program).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
 #include "moxly/managers/ZMgrAudio.h"
 #include "moxly/managers/ZMgrRes.h"
+#include "AllocationCount.h"
 
 namespace {
 
-std::atomic<std::size_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
+using bench_support::allocations;
 
 struct Rig {
     engine::Scene scene;
@@ -64,12 +57,5 @@ void BM_SoundPlayDroppedByGap(benchmark::State& state) {
 BENCHMARK(BM_SoundPlayDroppedByGap);
 
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
