@@ -18,7 +18,7 @@ namespace moxly {
 // ZMgrRes::Audios; a missing name only logs a warning.
 class ZMgrAudio : public ZSingleton<ZMgrAudio> {
 public:
-    int32_t prewarmCount = 4;
+    std::int32_t prewarmCount = 4;
     float bgmFadeOutTime = 0.5f;
 
     bool IsMute() const { return _isMute; }
@@ -29,8 +29,9 @@ public:
     float VolumeSound() const { return _volumeSound; }
     void SetVolumeSound(float value);
 
-    // Fades the current track out on game time, then starts the new one. The same track keeps
-    // playing (a warning says so); the same track stopped starts again from the start.
+    // Starts the track at once when no music plays; otherwise fades the current one out on game
+    // time first. The track already playing goes on (a warning says so); the assigned track,
+    // stopped, starts again from the start.
     void BGMPlay(const std::string& bgmName);
     // bindObj: the sound plays on that object and dies with it; without one, on the pool.
     // sameSoundGap above 0 drops further plays of the clip for that many real seconds.
