@@ -13,7 +13,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/serial/StrictJson.h"
+#include "engine/json/JsonNode.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ std::vector<Ref<Asset>> LoadPicture(const AssetSource& src) {
 //  "sprites": [{"name": "coin", "rect": [x, y, w, h], "pivot": [0.5, 0.5]}]}
 // Rectangles are in pixels from the picture's top-left corner.
 std::vector<Ref<Asset>> LoadAtlas(const AssetSource& src) {
-    Json doc = StrictJson::Parse(src.bytes, src.file.string());
+    Json doc = JsonNode::ParseTree(src.bytes, src.file.string());
     if (!doc.is_object()) Bad(src, "an atlas file holds one object");
     OnlyMembers(src, doc, "the atlas", {"texture", "sprites"});
     std::string texPath = src.resourcePath;
@@ -107,7 +107,7 @@ std::vector<Ref<Asset>> LoadAtlas(const AssetSource& src) {
 }
 
 std::vector<Ref<Asset>> LoadTemplate(const AssetSource& src) {
-    Json doc = StrictJson::Parse(src.bytes, src.file.string());
+    Json doc = JsonNode::ParseTree(src.bytes, src.file.string());
     if (!doc.is_object() || !doc.contains("node") || !doc["node"].is_object()) {
         Bad(src, "a template file holds {\"node\": {...}}");
     }
@@ -116,7 +116,7 @@ std::vector<Ref<Asset>> LoadTemplate(const AssetSource& src) {
 
 // {"picture": "resource path of a sprite", "animations": [{"name": "idle", "duration": 1.5}]}
 std::vector<Ref<Asset>> LoadSkeleton(const AssetSource& src) {
-    Json doc = StrictJson::Parse(src.bytes, src.file.string());
+    Json doc = JsonNode::ParseTree(src.bytes, src.file.string());
     if (!doc.is_object()) Bad(src, "a skeleton file holds one object");
     OnlyMembers(src, doc, "the skeleton", {"picture", "animations"});
     auto data = MakeRef<SkeletonData>();

@@ -145,16 +145,7 @@ void Resources::SetRoot(fs::path root) {
 }
 
 Ref<Asset> Resources::Load(std::string_view path, const Accept& accept) {
-    std::string rel = ResourcePath::Confine(path);
-    if (rel.empty()) return {};
-    for (auto& c : FilesAt(rel)) {
-        const auto* assets = LoadFile(c);
-        if (!assets) continue;
-        for (auto& a : *assets) {
-            if (!accept || accept(*a.Get())) return a;
-        }
-    }
-    return {};
+    return LoadNamed(path, {}, accept);
 }
 
 Ref<Asset> Resources::LoadNamed(std::string_view path, std::string_view name, const Accept& accept) {
@@ -164,7 +155,7 @@ Ref<Asset> Resources::LoadNamed(std::string_view path, std::string_view name, co
         const auto* assets = LoadFile(c);
         if (!assets) continue;
         for (auto& a : *assets) {
-            if (a.Get()->Name() == name && (!accept || accept(*a.Get()))) return a;
+            if ((name.empty() || a.Get()->Name() == name) && (!accept || accept(*a.Get()))) return a;
         }
     }
     return {};
@@ -260,7 +251,7 @@ std::string Resources::ReferenceOf(const Asset& asset, const Accept& sameType) {
 }
 
 Ref<Asset> Resources::LoadReference(std::string_view reference, const Accept& accept) {
-    auto hash = reference.rfind('#');
+    auto hash = reference.find('#');
     if (hash == std::string_view::npos) return Load(reference, accept);
     return LoadNamed(reference.substr(0, hash), reference.substr(hash + 1), accept);
 }

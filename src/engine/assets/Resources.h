@@ -36,7 +36,8 @@ public:
     static Ref<T> Load(std::string_view path) {
         return RefCast<T>(Load(path, &IsAssetOf<T>));
     }
-    // A named asset of a file at path, sub-assets included (a sprite of an atlas).
+    // A named asset of a file at path, sub-assets included (a sprite of an atlas); an empty
+    // name takes any.
     static Ref<Asset> LoadNamed(std::string_view path, std::string_view name, const Accept& accept = {});
 
     // Every asset under a folder and its subfolders ("" is the whole root), sub-assets
@@ -53,7 +54,8 @@ public:
     }
 
     // Completes on a later frame of the current scene (see AsyncLoadQueue) with the asset or
-    // absent; a broken file completes it with the error text. A bad path throws at once.
+    // absent; a broken file completes it with the error text. A bad path throws at once, and
+    // so does a call with no scene running (std::logic_error).
     static Ref<ResourceRequest> LoadAsync(std::string_view path, const Accept& accept = {});
     template <class T>
     static Ref<ResourceRequest> LoadAsync(std::string_view path) {

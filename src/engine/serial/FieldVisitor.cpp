@@ -8,15 +8,26 @@
 
 namespace engine {
 
-FieldVisitor::FieldVisitor(SerialContext& ctx, Json& out, std::string where)
-    : ctx_(ctx), out_(&out), where_(std::move(where)) {
+FieldVisitor::FieldVisitor(StoreContext& ctx, Json& out, std::string where)
+    : store_(&ctx), out_(&out), where_(std::move(where)) {
     if (!out.is_object()) out = Json::object();
 }
 
-FieldVisitor::FieldVisitor(SerialContext& ctx, const Json& in, std::string where)
-    : ctx_(ctx), in_(&in), where_(std::move(where)) {
+FieldVisitor::FieldVisitor(LoadContext& ctx, const Json& in, std::string where)
+    : load_(&ctx), in_(&in), where_(std::move(where)) {
     if (!in.is_object()) Fail(where_, "expected an object of fields, found " + KindOf(in));
 }
+
+FieldVisitor::FieldVisitor(ReleaseMode) : releasing_(true) {}
+
+namespace {
+void ReleaseStoredReferences(Component& c) {
+    FieldVisitor v{FieldVisitor::ReleaseMode{}};
+    c.Fields(v);
+}
+// Every program links this layer whole, so destroyed components always let go of their fields.
+const bool releaserInstalled = (Component::SetReferenceReleaser(&ReleaseStoredReferences), true);
+}  // namespace
 
 bool FieldVisitor::IsNull(std::string_view name) const {
     if (!in_) return false;

@@ -23,7 +23,8 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/serial/FieldEnumNames.h"
-#include "engine/serial/SerialContext.h"
+#include "engine/serial/LoadContext.h"
+#include "engine/serial/StoreContext.h"
 #include "engine/serial/StoreHooks.h"
 
 namespace engine {
@@ -68,9 +69,12 @@ public:
     using Json = nlohmann::ordered_json;
 
     // Storing into `out`, which becomes an object.
-    FieldVisitor(SerialContext& ctx, Json& out, std::string where);
+    FieldVisitor(StoreContext& ctx, Json& out, std::string where);
     // Loading from `in`; throws SerialError when it is not an object.
-    FieldVisitor(SerialContext& ctx, const Json& in, std::string where);
+    FieldVisitor(LoadContext& ctx, const Json& in, std::string where);
+    // Neither: every handle among the fields is cleared (a destroyed component lets go).
+    struct ReleaseMode {};
+    explicit FieldVisitor(ReleaseMode);
 
     bool IsLoading() const { return in_ != nullptr; }
     bool IsStoring() const { return out_ != nullptr; }
@@ -80,6 +84,10 @@ public:
     // A field that the file lacks keeps its value.
     template <class T>
     void Field(std::string_view name, T& value) {
+        if (releasing_) {
+            Release(value);
+            return;
+        }
         std::string key(name);
         std::string where = where_ + "." + key;
         if (out_) {
@@ -117,15 +125,32 @@ private:
     static Color ParseColor(const Json& in, const std::string& where);
     static std::int64_t Integer(const Json& in, std::int64_t lo, std::uint64_t hi, const std::string& where);
     template <class T>
+    void Release(T& value) {
+        using namespace serial_detail;
+        if constexpr (IsRef<T>::value) {
+            value = nullptr;
+        } else if constexpr (IsOptional<T>::value) {
+            if (value) Release(*value);
+        } else if constexpr (IsVector<T>::value) {
+            if constexpr (!std::is_same_v<T, std::vector<bool>>) {
+                for (auto& item : value) Release(item);
+            }
+        } else if constexpr (Record<T>) {
+            value.Fields(*this);
+        }
+    }
+    template <class T>
     static std::string TypeLabel() {
         return TypeRegistry::NameOf(typeid(T));
     }
 
-    SerialContext& ctx_;
+    StoreContext* store_ = nullptr;
+    LoadContext* load_ = nullptr;
     Json* out_ = nullptr;
     const Json* in_ = nullptr;
     std::string where_;
     std::vector<std::string> visited_;
+    bool releasing_ = false;
 };
 
 template <class T>
@@ -185,17 +210,17 @@ void FieldVisitor::Write(Json& out, T& value, const std::string& where) {
     } else if constexpr (IsRef<T>::value) {
         using U = std::remove_cv_t<std::remove_reference_t<decltype(*value)>>;
         if constexpr (std::is_base_of_v<Asset, U>) {
-            out = ctx_.StoreAsset(value ? value.Get() : nullptr,
+            out = store_->StoreAsset(value ? value.Get() : nullptr,
                                   &IsAssetOf<U>, where);
         } else if constexpr (std::is_base_of_v<Node, U> || std::is_base_of_v<Component, U>) {
-            out = ctx_.StoreReference(value ? value.Get() : nullptr, where);
+            out = store_->StoreReference(value ? value.Get() : nullptr, where);
         } else {
             static_assert(std::is_base_of_v<Asset, U>, "a stored reference names a node, a component or an asset");
         }
     } else if constexpr (Record<T>) {
         if constexpr (std::is_base_of_v<StoreHooks, T>) static_cast<StoreHooks&>(value).OnBeforeStore();
         out = Json::object();
-        FieldVisitor sub(ctx_, out, where);
+        FieldVisitor sub(*store_, out, where);
         value.Fields(sub);
     } else {
         static_assert(Record<T>, "type cannot be stored: give it a Fields(FieldVisitor&) member");
@@ -281,19 +306,19 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
     } else if constexpr (IsRef<T>::value) {
         using U = std::remove_cv_t<std::remove_reference_t<decltype(*value)>>;
         if constexpr (std::is_base_of_v<Asset, U>) {
-            value = RefCast<U>(ctx_.LoadAsset(in, &IsAssetOf<U>,
+            value = RefCast<U>(load_->LoadAsset(in, &IsAssetOf<U>,
                                               TypeLabel<U>(), where));
         } else if constexpr (std::is_base_of_v<Node, U>) {
-            Object* o = ctx_.LoadReference(in, where);
+            Object* o = load_->LoadReference(in, where);
             if (!o) {
                 value = nullptr;
                 return;
             }
             auto* n = dynamic_cast<U*>(o);
-            if (!n) Fail(where, "the reference names a component, not a node");
+            if (!n) Fail(where, "the reference names something that is not a node");
             value = Ref<U>(n);
         } else if constexpr (std::is_base_of_v<Component, U>) {
-            Object* o = ctx_.LoadReference(in, where);
+            Object* o = load_->LoadReference(in, where);
             if (!o) {
                 value = nullptr;
                 return;
@@ -309,12 +334,14 @@ void FieldVisitor::Read(const Json& in, T& value, const std::string& where) {
                 }
                 Fail(where, "node '" + n->Name() + "' has no " + TypeLabel<U>());
             }
-            Fail(where, "the reference names a " + static_cast<Component*>(o)->TypeName() + ", not a " + TypeLabel<U>());
+            auto* other = dynamic_cast<Component*>(o);
+            Fail(where, "the reference names " + (other ? other->TypeName() : std::string("something else")) + ", not " +
+                            TypeLabel<U>());
         } else {
             static_assert(std::is_base_of_v<Asset, U>, "a stored reference names a node, a component or an asset");
         }
     } else if constexpr (Record<T>) {
-        FieldVisitor sub(ctx_, in, where);
+        FieldVisitor sub(*load_, in, where);
         value.Fields(sub);
         sub.CheckAllVisited();
         if constexpr (std::is_base_of_v<StoreHooks, T>) static_cast<StoreHooks&>(value).OnAfterLoad();

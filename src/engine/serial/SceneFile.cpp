@@ -6,7 +6,7 @@
 #include "engine/serial/SceneReader.h"
 #include "engine/serial/SceneWriter.h"
 #include "engine/serial/SerialError.h"
-#include "engine/serial/StrictJson.h"
+#include "engine/json/JsonNode.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ std::vector<Ref<Node>> SceneFile::Load(Scene& scene, const std::filesystem::path
 std::vector<Ref<Node>> SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& source) {
     Json doc;
     try {
-        doc = StrictJson::Parse(text, source);
+        doc = JsonNode::ParseTree(text, source);
     } catch (const std::runtime_error& e) {
         throw SerialError(e.what());
     }
@@ -70,7 +70,7 @@ Ref<Node> SceneFile::Instantiate(const ObjectTemplate& original, Node* parent) {
     const Json& doc = original.Document();
     if (!doc.is_object() || !doc.contains("node")) throw SerialError(original.Source() + ": a template file holds {\"node\": {...}}");
     Json list = Json::array();
-    list.push_back(doc["node"]);
+    list.push_back(doc.at("node"));
     SceneReader reader(SceneFor(parent), original.Source());
     Ref<Node> copy = reader.Read(list, parent).at(0);
     copy->SetName(copy->Name() + kCloneSuffix);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 32;
 
-void OnlyKeys(const SerialContext::Json& j, std::initializer_list<const char*> allowed, const std::string& where,
+void OnlyKeys(const LoadContext::Json& j, std::initializer_list<const char*> allowed, const std::string& where,
               const char* what) {
     for (auto& [key, _] : j.items()) {
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
@@ -88,6 +88,11 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
     std::string at = scope.source + ": " + (parentPath.empty() ? std::string("top level") : parentPath);
     if (!j.is_object()) throw SerialError(at + ": a node must be an object, found " + FieldVisitor::KindOf(j));
     std::string name = "Node";
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+        // Until the template names it, a nested template is known by its file name.
+        const std::string& tplPath = t->get_ref<const std::string&>();
+        name = tplPath.substr(tplPath.rfind('/') + 1);
+    }
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string()) throw SerialError(at + ": a node's 'name' must be a text");
         name = it->get<std::string>();
@@ -114,9 +119,12 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
             throw SerialError(where + ": " + e.what());
         }
         if (!tpl) throw SerialError(where + ": template '" + tplPath + "' not found");
+        if (!tpl->Document().is_object() || !tpl->Document().contains("node")) {
+            throw SerialError(where + ": template '" + tplPath + "' holds no node");
+        }
         FileScope& inner = NewScope(tpl->Source());
         templateStack_.push_back(tplPath);
-        node = BuildNode(tpl->Document()["node"], parent, inner, "", depth + 1);
+        node = BuildNode(tpl->Document().at("node"), parent, inner, "", depth + 1);
         templateStack_.pop_back();
         if (j.contains("name")) node->SetName(name);
         else path = parentPath.empty() ? node->Name() : parentPath + "/" + node->Name();
@@ -136,22 +144,17 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
 
 void SceneReader::ApplyNodeMembers(Node& node, const Json& j, const std::string& where) {
     FieldVisitor v(*this, j, where);
-    bool active = node.ActiveSelf();
-    v.Field("active", active);
-    node.SetActive(active);
-
-    Vec2 vec = node.AnchorMin();
-    v.Field("anchorMin", vec);
-    node.SetAnchorMin(vec);
-    vec = node.AnchorMax();
-    v.Field("anchorMax", vec);
-    node.SetAnchorMax(vec);
-    vec = node.SizeDelta();
-    v.Field("sizeDelta", vec);
-    node.SetSizeDelta(vec);
-    vec = node.Pivot();
-    v.Field("pivot", vec);
-    node.SetPivot(vec);
+    // Each member keeps the node's value when the file leaves it out.
+    auto member = [&](const char* key, auto get, auto set) {
+        auto value = (node.*get)();
+        v.Field(key, value);
+        (node.*set)(value);
+    };
+    member("active", &Node::ActiveSelf, &Node::SetActive);
+    member("anchorMin", &Node::AnchorMin, &Node::SetAnchorMin);
+    member("anchorMax", &Node::AnchorMax, &Node::SetAnchorMax);
+    member("sizeDelta", &Node::SizeDelta, &Node::SetSizeDelta);
+    member("pivot", &Node::Pivot, &Node::SetPivot);
     Vec2 anchored = node.AnchoredPosition();
     v.Field("anchoredPosition", anchored);
     if (j.contains("z")) {
@@ -161,18 +164,9 @@ void SceneReader::ApplyNodeMembers(Node& node, const Json& j, const std::string&
         node.SetLocalPosition({node.LocalPosition().XY(), z});
     }
     node.SetAnchoredPosition(anchored);
-
-    if (j.contains("euler")) {
-        Vec3 euler;
-        v.Field("euler", euler);
-        node.SetLocalEulerAngles(euler);
-    }
-    Quat rot = node.LocalRotation();
-    v.Field("rotation", rot);
-    node.SetLocalRotation(rot);
-    Vec3 scale = node.LocalScale();
-    v.Field("scale", scale);
-    node.SetLocalScale(scale);
+    if (j.contains("euler")) member("euler", &Node::LocalEulerAngles, &Node::SetLocalEulerAngles);
+    member("rotation", &Node::LocalRotation, &Node::SetLocalRotation);
+    member("scale", &Node::LocalScale, &Node::SetLocalScale);
 }
 
 void SceneReader::AddComponents(Node& node, const Json& list, FileScope& scope, const std::string& where) {
@@ -253,14 +247,6 @@ Ref<Asset> SceneReader::LoadAsset(const Json& value, const Accept& accept, const
         return a;
     }
     throw SerialError(where + ": expected a resource path or null, found " + FieldVisitor::KindOf(value));
-}
-
-SerialContext::Json SceneReader::StoreReference(const Object*, const std::string& where) {
-    throw std::logic_error(where + ": a reader does not store");
-}
-
-SerialContext::Json SceneReader::StoreAsset(const Asset*, const Accept&, const std::string& where) {
-    throw std::logic_error(where + ": a reader does not store");
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/serial/SerialContext.h"
+#include "engine/serial/LoadContext.h"
 
 namespace engine {
 
@@ -19,15 +19,13 @@ namespace engine {
 // references, then OnAfterLoad of the components that have it. When the batch closes the new
 // components get their lifecycle like any new object. A failure leaves nothing active behind:
 // the half-built trees are deactivated and destroyed, and the error is rethrown.
-class SceneReader : public SerialContext {
+class SceneReader : public LoadContext {
 public:
     SceneReader(Scene& scene, std::string source, std::vector<Ref<Object>> externals = {});
 
     // `nodes` is a list of node objects; they become children of parent (roots when null).
     std::vector<Ref<Node>> Read(const Json& nodes, Node* parent);
 
-    Json StoreReference(const Object* target, const std::string& where) override;
-    Json StoreAsset(const Asset* asset, const Accept& sameType, const std::string& where) override;
     Object* LoadReference(const Json& value, const std::string& where) override;
     Ref<Asset> LoadAsset(const Json& value, const Accept& accept, const std::string& kind,
                          const std::string& where) override;

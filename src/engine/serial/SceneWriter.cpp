@@ -14,7 +14,7 @@ namespace engine {
 
 SceneWriter::SceneWriter(Mode mode, std::string source) : mode_(mode), source_(std::move(source)) {}
 
-SerialContext::Json SceneWriter::Write(const std::vector<Node*>& roots) {
+StoreContext::Json SceneWriter::Write(const std::vector<Node*>& roots) {
     for (Node* r : roots) {
         if (!r || !r->IsAlive()) throw NullReferenceError("cannot store a destroyed node");
         AssignIds(*r);
@@ -35,47 +35,25 @@ void SceneWriter::AssignIds(Node& node) {
     }
 }
 
-namespace {
-
-template <class V>
-void PutIf(SerialContext::Json& j, const char* key, V value, V def, const std::string& where) {
-    if (value == def) return;
-    FieldVisitor::Json v;
-    if constexpr (std::is_same_v<V, float>) {
-        v = FieldVisitor::FloatJson(value, where);
-    } else {
-        float parts[4];
-        std::size_t n = 0;
-        if constexpr (std::is_same_v<V, Vec2>) {
-            parts[0] = value.x, parts[1] = value.y, n = 2;
-        } else if constexpr (std::is_same_v<V, Vec3>) {
-            parts[0] = value.x, parts[1] = value.y, parts[2] = value.z, n = 3;
-        } else {
-            parts[0] = value.x, parts[1] = value.y, parts[2] = value.z, parts[3] = value.w, n = 4;
-        }
-        v = FieldVisitor::Json::array();
-        for (std::size_t i = 0; i < n; ++i) v.push_back(FieldVisitor::FloatJson(parts[i], where));
-    }
-    j[key] = std::move(v);
-}
-
-}  // namespace
-
-SerialContext::Json SceneWriter::WriteNode(Node& node) {
+StoreContext::Json SceneWriter::WriteNode(Node& node) {
     std::string where = source_ + ": " + node.Path();
     Json j = Json::object();
     j["name"] = node.Name();
     j["id"] = ids_.at(&node);
     if (!node.ActiveSelf()) j["active"] = false;
     // Only what differs from a new node is written.
-    PutIf(j, "anchorMin", node.AnchorMin(), Vec2{0.5f, 0.5f}, where);
-    PutIf(j, "anchorMax", node.AnchorMax(), Vec2{0.5f, 0.5f}, where);
-    PutIf(j, "anchoredPosition", node.AnchoredPosition(), Vec2{}, where);
-    PutIf(j, "sizeDelta", node.SizeDelta(), Vec2{}, where);
-    PutIf(j, "pivot", node.Pivot(), Vec2{0.5f, 0.5f}, where);
-    PutIf(j, "z", node.LocalPosition().z, 0.0f, where);
-    PutIf(j, "rotation", node.LocalRotation(), Quat{}, where);
-    PutIf(j, "scale", node.LocalScale(), Vec3{1, 1, 1}, where);
+    FieldVisitor members(*this, j, where);
+    auto putIf = [&](const char* key, auto value, decltype(value) def) {
+        if (value != def) members.Field(key, value);
+    };
+    putIf("anchorMin", node.AnchorMin(), Vec2{0.5f, 0.5f});
+    putIf("anchorMax", node.AnchorMax(), Vec2{0.5f, 0.5f});
+    putIf("anchoredPosition", node.AnchoredPosition(), Vec2{});
+    putIf("sizeDelta", node.SizeDelta(), Vec2{});
+    putIf("pivot", node.Pivot(), Vec2{0.5f, 0.5f});
+    putIf("z", node.LocalPosition().z, 0.0f);
+    putIf("rotation", node.LocalRotation(), Quat{});
+    putIf("scale", node.LocalScale(), Vec3{1, 1, 1});
 
     Json comps = Json::array();
     for (auto& ref : node.Components()) {
@@ -119,7 +97,7 @@ void SceneWriter::DropUnreferencedIds(Json& node) {
     }
 }
 
-SerialContext::Json SceneWriter::External(const Object* target) {
+StoreContext::Json SceneWriter::External(const Object* target) {
     auto it = externalIndex_.find(target);
     std::size_t index;
     if (it != externalIndex_.end()) {
@@ -134,7 +112,7 @@ SerialContext::Json SceneWriter::External(const Object* target) {
     return j;
 }
 
-SerialContext::Json SceneWriter::StoreReference(const Object* target, const std::string& where) {
+StoreContext::Json SceneWriter::StoreReference(const Object* target, const std::string& where) {
     if (!target || !target->IsAlive()) return nullptr;
     if (auto it = ids_.find(target); it != ids_.end()) {
         referenced_.insert(it->second);
@@ -145,7 +123,7 @@ SerialContext::Json SceneWriter::StoreReference(const Object* target, const std:
     return nullptr;
 }
 
-SerialContext::Json SceneWriter::StoreAsset(const Asset* asset, const Accept& sameType, const std::string& where) {
+StoreContext::Json SceneWriter::StoreAsset(const Asset* asset, const Accept& sameType, const std::string& where) {
     if (!asset || !asset->IsAlive()) return nullptr;
     // A copy shares the very assets of its original.
     if (mode_ == Mode::Memory) return External(asset);
@@ -155,14 +133,6 @@ SerialContext::Json SceneWriter::StoreAsset(const Asset* asset, const Accept& sa
         return nullptr;
     }
     return ref;
-}
-
-Object* SceneWriter::LoadReference(const Json&, const std::string& where) {
-    throw std::logic_error(where + ": a writer does not load");
-}
-
-Ref<Asset> SceneWriter::LoadAsset(const Json&, const Accept&, const std::string&, const std::string& where) {
-    throw std::logic_error(where + ": a writer does not load");
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/SerialContext.h"
+#include "engine/serial/StoreContext.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ namespace engine {
 // written trees become ids (only referenced objects carry one). In Memory mode (cloning),
 // references to anything else, and assets made in code, are kept in an external table for
 // the SceneReader that builds the copy; in File mode they are written as null with a warning.
-class SceneWriter : public SerialContext {
+class SceneWriter : public StoreContext {
 public:
     enum class Mode { File, Memory };
 
@@ -29,9 +29,6 @@ public:
 
     Json StoreReference(const Object* target, const std::string& where) override;
     Json StoreAsset(const Asset* asset, const Accept& sameType, const std::string& where) override;
-    Object* LoadReference(const Json& value, const std::string& where) override;
-    Ref<Asset> LoadAsset(const Json& value, const Accept& accept, const std::string& kind,
-                         const std::string& where) override;
 
 private:
     void AssignIds(Node& node);

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <exception>
-#include <string>
-
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/task/Task.h"
@@ -21,17 +17,7 @@ template <class T>
 void Spawn(const Object* owner, Task<T> task) {
     if (!task.IsValid()) return;
     if (task.IsDone()) {
-        if (task.Failed()) {
-            std::string where = "task";
-            if (owner) where += " of '" + owner->Name() + "'";
-            try {
-                task.Result();
-            } catch (const std::exception& e) {
-                Log::Exception(e, where);
-            } catch (...) {
-                Log::UnknownException(where);
-            }
-        }
+        if (task.Failed()) TaskScheduler::LogFailure(task.Error(), owner);
         return;
     }
     TaskScheduler& scheduler = TaskScheduler::Current();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +50,8 @@ public:
 // A Task owns its coroutine frame: destroying an unfinished Task frees the frame without
 // resuming it (its pending waits are withdrawn). Hand a task that nobody awaits to Spawn().
 // Awaiting a finished task continues inline; a task can be awaited by one coroutine only.
+// Parameters are copied into the frame, but a lambda's captures stay in the lambda object:
+// a coroutine lambda must outlive its task (or take what it needs as parameters).
 template <class T = void>
 class [[nodiscard]] Task {
 public:
@@ -72,6 +75,8 @@ public:
     bool IsValid() const { return static_cast<bool>(handle_); }
     bool IsDone() const { return !handle_ || handle_.done(); }
     bool Failed() const { return handle_ && handle_.done() && handle_.promise().Failed(); }
+    // The exception it ended with, if any.
+    std::exception_ptr Error() const { return Failed() ? handle_.promise().Exception() : nullptr; }
 
     // The result (or the task's exception, rethrown). Throws std::logic_error while running.
     decltype(auto) Result() const {
@@ -87,12 +92,9 @@ public:
     public:
         explicit Awaiter(Handle h) : h_(h) {}
         bool await_ready() const noexcept { return !h_ || h_.done(); }
-        void await_suspend(std::coroutine_handle<> awaiting) {
-            auto& p = h_.promise();
-            if (p.continuation_) throw std::logic_error("task is already awaited");
-            p.continuation_ = awaiting;
-        }
-        decltype(auto) await_resume() const {
+        void await_suspend(std::coroutine_handle<> awaiting) { h_.promise().Link(link_, awaiting); }
+        // By value: the awaited task may be a temporary that ends with the co_await expression.
+        T await_resume() const {
             if (!h_) throw std::logic_error("empty task");
             if constexpr (std::is_void_v<T>) {
                 h_.promise().Value();
@@ -103,6 +105,7 @@ public:
 
     private:
         Handle h_;
+        TaskPromiseBase::AwaitLink link_;
     };
 
     Awaiter operator co_await() const& noexcept { return Awaiter(handle_); }

@@ -23,6 +23,29 @@ public:
         void await_resume() const noexcept {}
     };
 
+    // Ties an awaiting coroutine to the task it awaits; either side going away unties it, so
+    // a freed awaiter is never resumed and a freed task never touched.
+    struct AwaitLink {
+        std::coroutine_handle<> continuation;
+        TaskPromiseBase* promise = nullptr;
+        AwaitLink() = default;
+        AwaitLink(const AwaitLink&) = delete;
+        AwaitLink& operator=(const AwaitLink&) = delete;
+        ~AwaitLink() {
+            if (promise) promise->link_ = nullptr;
+        }
+    };
+
+    TaskPromiseBase() = default;
+    TaskPromiseBase(const TaskPromiseBase&) = delete;
+    TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+    ~TaskPromiseBase() {
+        if (link_) link_->promise = nullptr;
+    }
+
+    // Throws std::logic_error when another coroutine awaits it already.
+    void Link(AwaitLink& link, std::coroutine_handle<> awaiting);
+
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() noexcept { exception_ = std::current_exception(); }
@@ -35,14 +58,12 @@ public:
 
 private:
     friend class TaskScheduler;
-    template <class T>
-    friend class Task;
-
     // Where control goes once the body has finished: the awaiting coroutine, or (for a spawned
-    // task) nowhere, after the scheduler has logged the outcome and freed the frame.
+    // task) nowhere, after the scheduler has logged the outcome and freed the frame. An
+    // unfinished task that is freed leaves its awaiter suspended for good.
     std::coroutine_handle<> Finished(std::coroutine_handle<> self) noexcept;
 
-    std::coroutine_handle<> continuation_;
+    AwaitLink* link_ = nullptr;
     std::exception_ptr exception_;
     TaskScheduler* scheduler_ = nullptr;
     std::size_t rootSlot_ = 0;

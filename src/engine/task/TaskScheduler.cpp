@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/task/TaskPromiseBase.h"
@@ -64,18 +63,20 @@ void TaskScheduler::RootFinished(TaskPromiseBase& promise, std::coroutine_handle
         roots_.pop_back();
     }
     promise.scheduler_ = nullptr;
-    if (promise.exception_) {
-        std::string where = "task";
-        if (const Object* o = promise.owner_.Get()) where += " of '" + o->Name() + "'";
-        try {
-            std::rethrow_exception(promise.exception_);
-        } catch (const std::exception& e) {
-            Log::Exception(e, where);
-        } catch (...) {
-            Log::UnknownException(where);
-        }
-    }
+    if (promise.exception_) LogFailure(promise.exception_, promise.owner_.Get());
     h.destroy();
+}
+
+void TaskScheduler::LogFailure(const std::exception_ptr& error, const Object* owner) {
+    std::string where = "task";
+    if (owner) where += " of '" + owner->Name() + "'";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Exception(e, where);
+    } catch (...) {
+        Log::UnknownException(where);
+    }
 }
 
 void TaskScheduler::Register(Waiter& w) {

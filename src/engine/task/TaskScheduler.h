@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <exception>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -40,6 +41,8 @@ public:
 
     // Takes over a suspended task's frame; see Spawn().
     void Adopt(std::coroutine_handle<> h, TaskPromiseBase& promise, Ref<const Object> owner);
+    // Logs the exception a fire-and-forget task ended with.
+    static void LogFailure(const std::exception_ptr& error, const Object* owner);
 
 private:
     friend class Waiter;

@@ -47,9 +47,7 @@ Font::Font(std::string file, int faceIndex) : file_(std::move(file)), face_(face
 }
 
 Font::~Font() {
-    // The default font lives until exit, when SDL_ttf may already be gone; closing then is
-    // pointless, so only fonts made and dropped while the program runs close their handles.
-    if (TTF_WasInit() == 0) return;
+    if (TTF_WasInit() == 0) return;  // the font system is already shut down
     if (bold_) TTF_CloseFont(bold_);
     if (regular_) TTF_CloseFont(regular_);
 }

@@ -181,9 +181,8 @@ float TextLayout::PreferredHeight(std::string_view text, const TextLayoutSetting
     TextLayoutSettings copy = s;
     copy.rect = {0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
     copy.wordWrap = s.wordWrap && wrapWidth > 0;
-    TextInfo info;
-    Layout(text, copy, info);
-    return info.height;
+    Layout(text, copy, scratch_);
+    return scratch_.height;
 }
 
 }  // namespace engine

@@ -54,7 +54,8 @@ private:
     std::vector<Measured> measured_;
     std::vector<char32_t> cps_;
     std::vector<char> breaks_;
-    std::vector<std::pair<int, int>> lines_;  // first and last character of each line
+    std::vector<std::pair<int, int>> lines_;
+    TextInfo scratch_;  // first and last character of each line
 };
 
 }  // namespace engine

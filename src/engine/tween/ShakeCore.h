@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vec3.h"
@@ -34,16 +33,13 @@ public:
     }
 
 protected:
+    void OnRelease() override {
+        getter_.reset();
+        setter_.reset();
+    }
     void OnBegin() override {
-        try {
-            origin_ = getter_();
-        } catch (const std::exception& e) {
-            Fail(&e);
-            return;
-        } catch (...) {
-            Fail(nullptr);
-            return;
-        }
+        if (getter_) Access([this] { origin_ = (*getter_)(); });
+        if (!IsAlive()) return;
         int n = std::max(2, static_cast<int>(std::max(1, vibrato_) * duration_));
         points_.assign(1, Vec3{});
         float angle = Random::Range(0.0f, 360.0f);
@@ -71,22 +67,12 @@ private:
 
     void Set(Vec3 offset) { SetExact(Apply(origin_, offset)); }
     void SetExact(const T& value) {
-        try {
-            setter_(value);
-        } catch (const std::exception& e) {
-            Fail(&e);
-        } catch (...) {
-            Fail(nullptr);
-        }
-    }
-    void Fail(const std::exception* e) {
-        if (e) Log::Exception(*e, "shake");
-        else Log::UnknownException("shake");
-        Kill();
+        if (setter_) Access([&] { (*setter_)(value); });
     }
 
-    Getter getter_;
-    Setter setter_;
+    // Optional so that a finished tween frees what they hold, even while handles remain.
+    std::optional<Getter> getter_;
+    std::optional<Setter> setter_;
     Vec3 strength_;
     int vibrato_;
     float randomness_;

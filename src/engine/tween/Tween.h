@@ -44,7 +44,8 @@ public:
     void Play();
 
     Tween& SetEase(Ease ease);
-    // Only before the tween has started. Throws std::invalid_argument when negative.
+    // Only before the tween has started (std::logic_error otherwise). Negative counts as 0;
+    // NaN or infinity throw std::invalid_argument, as do such durations where tweens are made.
     Tween& SetDelay(float seconds);
     // loops: -1 endless, else at least 1. Only before the tween has started.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);

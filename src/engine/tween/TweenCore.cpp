@@ -15,8 +15,10 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
-TweenCore::TweenCore(double duration) : duration_(duration) {
-    if (!(duration >= 0) || !std::isfinite(duration)) throw std::invalid_argument("tween duration must be finite and >= 0");
+// Durations and delays are often computed (a distance still to go times a rate); one that
+// comes out a hair below zero means "now", not an error.
+TweenCore::TweenCore(double duration) : duration_(std::max(0.0, duration)) {
+    if (!std::isfinite(duration)) throw std::invalid_argument("tween duration must be finite");
 }
 
 TweenCore::~TweenCore() {
@@ -29,9 +31,9 @@ double TweenCore::Span() const {
 }
 
 void TweenCore::SetDelay(double seconds) {
-    if (!(seconds >= 0) || !std::isfinite(seconds)) throw std::invalid_argument("tween delay must be finite and >= 0");
+    if (!std::isfinite(seconds)) throw std::invalid_argument("tween delay must be finite");
     if (started_ || parent_) throw std::logic_error("the delay of a started or nested tween cannot change");
-    delay_ = seconds;
+    delay_ = std::max(0.0, seconds);
 }
 
 void TweenCore::SetLoops(int loops, LoopType type) {

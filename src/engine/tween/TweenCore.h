@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
@@ -71,6 +73,19 @@ protected:
     virtual void OnRelease() {}
 
     static void Fire(std::function<void()>& fn);
+    // Runs a getter or setter; what it throws is logged and stops this tween.
+    template <class Fn>
+    void Access(Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Exception(e, "tween");
+            Kill();
+        } catch (...) {
+            Log::UnknownException("tween");
+            Kill();
+        }
+    }
 
     double duration_;
     Ease ease_ = Ease::OutQuad;

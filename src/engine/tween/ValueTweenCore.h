@@ -1,9 +1,8 @@
 #pragma once
 
-#include <exception>
+#include <optional>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenLerp.h"
 
@@ -19,14 +18,12 @@ public:
         : TweenCore(duration), getter_(std::move(getter)), setter_(std::move(setter)), from_(end), to_(end) {}
 
 protected:
+    void OnRelease() override {
+        getter_.reset();
+        setter_.reset();
+    }
     void OnBegin() override {
-        try {
-            from_ = getter_();
-        } catch (const std::exception& e) {
-            Fail(&e);
-        } catch (...) {
-            Fail(nullptr);
-        }
+        if (getter_) Access([this] { from_ = (*getter_)(); });
     }
     void Render(double localTime) override {
         float p = duration_ > 0 ? static_cast<float>(localTime / duration_) : 1.0f;
@@ -36,22 +33,12 @@ protected:
 
 private:
     void Set(const T& value) {
-        try {
-            setter_(value);
-        } catch (const std::exception& e) {
-            Fail(&e);
-        } catch (...) {
-            Fail(nullptr);
-        }
-    }
-    void Fail(const std::exception* e) {
-        if (e) Log::Exception(*e, "tween");
-        else Log::UnknownException("tween");
-        Kill();
+        if (setter_) Access([&] { (*setter_)(value); });
     }
 
-    Getter getter_;
-    Setter setter_;
+    // Optional so that a finished tween frees what they hold, even while handles remain.
+    std::optional<Getter> getter_;
+    std::optional<Setter> setter_;
     T from_;
     T to_;
 };

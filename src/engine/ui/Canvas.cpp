@@ -26,6 +26,8 @@ Camera* Canvas::EventCamera() const {
 
 void Canvas::Apply() {
     Node& n = GetNode();
+    // A canvas inside another is laid out by its parent like any rectangle.
+    if (n.Parent() && RootOf(n).Get() != this) return;
     float s = ScaleFactor();
     Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     Vec2 size = screen / s;

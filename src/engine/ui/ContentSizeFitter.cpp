@@ -1,5 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
+#include <cmath>
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
@@ -21,16 +23,15 @@ void ContentSizeFitter::SetLayoutHorizontal() {
 
 void ContentSizeFitter::SetLayoutVertical() { HandleSelfFittingAlongAxis(1); }
 
-void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
+void ContentSizeFitter::FitAxis(Node& rect, int axis, DrivenRectTransformTracker& tracker, bool wholeUnits) const {
     FitMode fit = axis == 0 ? horizontalFit : verticalFit;
-    Node& rect = GetNode();
     if (fit == FitMode::Unconstrained) {
-        tracker_.Add(rect, DrivenRectTransformTracker::None);
+        tracker.Add(rect, DrivenRectTransformTracker::None);
         return;
     }
-    tracker_.Add(rect, axis == 0 ? DrivenRectTransformTracker::SizeDeltaX : DrivenRectTransformTracker::SizeDeltaY);
+    tracker.Add(rect, axis == 0 ? DrivenRectTransformTracker::SizeDeltaX : DrivenRectTransformTracker::SizeDeltaY);
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
-    LayoutUtility::SetSizeWithCurrentAnchors(rect, axis, size);
+    LayoutUtility::SetSizeWithCurrentAnchors(rect, axis, wholeUnits ? std::ceil(size) : size);
 }
 
 }  // namespace engine

@@ -27,7 +27,9 @@ protected:
     // Layouts can change without telling anyone (texts, children); asking again each frame is
     // cheap and keeps the size right by the end of the frame.
     void OnAfterFrame() override;
-    void HandleSelfFittingAlongAxis(int axis);
+    void HandleSelfFittingAlongAxis(int axis) { FitAxis(GetNode(), axis, tracker_, false); }
+    // Fits one axis of rect, recording what it drives in tracker; wholeUnits rounds the size up.
+    void FitAxis(Node& rect, int axis, DrivenRectTransformTracker& tracker, bool wholeUnits) const;
 
     DrivenRectTransformTracker tracker_;
 };

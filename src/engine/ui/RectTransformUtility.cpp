@@ -46,6 +46,12 @@ const Camera* RectTransformUtility::EffectiveCamera(const Node& rect, const Came
     return cam;
 }
 
+Vec2 RectTransformUtility::ScreenCenterOf(const Node& rect) {
+    auto canvas = Canvas::RootOf(rect);
+    const Camera* cam = canvas ? canvas->EventCamera() : nullptr;
+    return WorldToScreenPoint(cam, rect.TransformPoint({rect.LocalRect().Center(), 0}));
+}
+
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const Node& rect, Vec2 screen, const Camera* cam,
                                                               Vec3& world) {
     Ray ray = ScreenPointToRay(EffectiveCamera(rect, cam), screen);

@@ -31,6 +31,10 @@ public:
     static bool ScreenPointToLocalPointInRectangle(const Node& rect, Vec2 screen, const Camera* cam, Vec2& local);
     static bool RectangleContainsScreenPoint(const Node& rect, Vec2 screen, const Camera* cam);
 
+    // Where the rectangle's centre is on the screen, seen by its canvas's camera (for
+    // automation clicking a node).
+    static Vec2 ScreenCenterOf(const Node& rect);
+
     // The camera that actually applies to the rectangle (nullptr under an overlay canvas).
     static const Camera* EffectiveCamera(const Node& rect, const Camera* cam);
 };

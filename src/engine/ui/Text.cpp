@@ -16,6 +16,7 @@ Text::~Text() = default;
 void Text::MarkDirty() {
     dirty_ = true;
     prefWidth_ = -1;
+    prefHeight_ = -1;
     Touch();
     if (NodeRef()) LayoutRebuilder::MarkLayoutForRebuild(GetNode());
 }
@@ -100,13 +101,17 @@ TextInfo& Text::MutableTextInfo() {
 }
 
 float Text::PreferredWidth() const {
-    if (prefWidth_ < 0) prefWidth_ = const_cast<TextLayout&>(layout_).PreferredWidth(text_, settings_);
+    if (prefWidth_ < 0) prefWidth_ = layout_.PreferredWidth(text_, settings_);
     return prefWidth_;
 }
 
 float Text::PreferredHeight() const {
     float w = NodeRef() ? GetNode().RectSize().x : 0;
-    return const_cast<TextLayout&>(layout_).PreferredHeight(text_, settings_, w);
+    if (prefHeight_ < 0 || w != prefHeightWidth_) {
+        prefHeight_ = layout_.PreferredHeight(text_, settings_, w);
+        prefHeightWidth_ = w;
+    }
+    return prefHeight_;
 }
 
 int Text::FindIntersectingLink(Vec2 screenPoint, const Camera* camera) {

@@ -69,12 +69,14 @@ private:
 
     std::string text_;
     TextLayoutSettings settings_;
-    TextLayout layout_;
+    mutable TextLayout layout_;  // its buffers are scratch space, also for the size queries
     TextInfo info_;
     bool dirty_ = true;
     Rect laidOutRect_{};
     std::uint64_t colorVersion_ = 0;
     mutable float prefWidth_ = -1;
+    mutable float prefHeight_ = -1;
+    mutable float prefHeightWidth_ = -1;  // the width prefHeight_ was computed for
 };
 
 }  // namespace engine

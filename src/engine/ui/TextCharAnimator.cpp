@@ -17,10 +17,23 @@ CharacterInfo& TextCharAnimator::Char(int index) const {
 float TextCharAnimator::GetCharAlpha(int index) const { return Char(index).vertexColors[0].a / 255.0f; }
 
 void TextCharAnimator::SetCharAlpha(int index, float alpha) {
-    CharacterInfo& c = Char(index);
+    Char(index);  // the range check
+    TrySetCharAlpha(*text_, index, alpha);
+}
+
+float TextCharAnimator::CharAlphaOr(Text& text, int index, float fallback) {
+    const TextInfo& info = text.GetTextInfo();
+    if (index < 0 || index >= info.characterCount) return fallback;
+    return info.characterInfo[static_cast<std::size_t>(index)].vertexColors[0].a / 255.0f;
+}
+
+bool TextCharAnimator::TrySetCharAlpha(Text& text, int index, float alpha) {
+    TextInfo& info = text.MutableTextInfo();
+    if (index < 0 || index >= info.characterCount) return false;
     std::uint8_t a = Color32::ToByte(alpha);
-    for (auto& v : c.vertexColors) v.a = a;
-    text_->UpdateVertexData();
+    for (auto& v : info.characterInfo[static_cast<std::size_t>(index)].vertexColors) v.a = a;
+    text.UpdateVertexData();
+    return true;
 }
 
 void TextCharAnimator::Reset() {

@@ -19,6 +19,11 @@ public:
     // Re-reads the layout and shows every character in its own colour, fully opaque.
     void Reset();
 
+    // For fades that may outlive a text's current content: out-of-range indexes read as
+    // fallback and are not written.
+    static float CharAlphaOr(Text& text, int index, float fallback);
+    static bool TrySetCharAlpha(Text& text, int index, float alpha);
+
 private:
     CharacterInfo& Char(int index) const;
     Ref<Text> text_;

@@ -3,13 +3,8 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
-#include "engine/serial/FieldVisitor.h"
-#include "engine/serial/StoreHooks.h"
-#include "moxly/serializable_dict/NullTests.h"
+#include "moxly/serializable_dict/SerializableDictionaryBase.h"
 #include "moxly/serializable_dict/SerializableKVP.h"
 
 namespace moxly::NativeSerializableDictionary {
@@ -20,9 +15,10 @@ namespace moxly::NativeSerializableDictionary {
 // (find, contains, erase, clear, size, iteration, emplace) act on the table alone; operator[]
 // searches the stored list instead.
 template <class K, class V>
-class SerializableDictionary : public std::unordered_map<K, V>, public engine::StoreHooks {
+class SerializableDictionary : public SerializableDictionaryBase<K, V, SerializableKVP<K, V>> {
+    using Base = SerializableDictionaryBase<K, V, SerializableKVP<K, V>>;
+
 public:
-    using Table = std::unordered_map<K, V>;
     using Entry = SerializableKVP<K, V>;
 
     SerializableDictionary() = default;
@@ -33,37 +29,11 @@ public:
     // The same entry, to write: the lookup table keeps the old value until the next load.
     V& operator[](const K& key) { return const_cast<Entry&>(FindEntry(key)).Value(); }
 
-    bool ContainsKey(const K& key) const { return this->find(key) != this->end(); }
-    bool TryGetValue(const K& key, V& out) const {
-        auto it = this->find(key);
-        if (it == this->end()) return false;
-        out = it->second;
-        return true;
-    }
-
-    // Adds to the table (std::invalid_argument for a key already there or an absent key) and
-    // then appends an entry to the stored list.
-    void Add(const K& key, const V& value) {
-        AddInternal(key, value);
-        _keys.emplace_back(key, value);
-    }
-
-    // Before storing: when the table holds more pairs than the list has entries, every pair
-    // of the table is appended to the list (nothing removed or merged).
-    void OnBeforeStore() override {
-        if (Table::size() <= _keys.size()) return;
-        for (auto& [k, v] : static_cast<Table&>(*this)) _keys.emplace_back(k, v);
-    }
     void OnAfterLoad() override { UpdateDictionaryInternal(); }
-
-    void Fields(engine::FieldVisitor& v) { v.Field("_keys", _keys); }
-
-    // The stored list, as the store keeps it.
-    const std::vector<Entry>& StoredEntries() const { return _keys; }
 
 private:
     const Entry& FindEntry(const K& key) const {
-        for (auto& e : _keys) {
+        for (auto& e : this->_keys) {
             if (!e.KeyAbsent() && e.Key() == key) return e;
         }
         if constexpr (std::is_same_v<K, std::string>) {
@@ -73,22 +43,14 @@ private:
         }
     }
 
+    // Skips entries whose key or value is absent and keys the table has already.
     void UpdateDictionaryInternal() {
-        Table::clear();
-        for (auto& e : _keys) {
-            if (e.KeyAbsent() || IsAbsent(e.Value()) || Table::count(e.Key())) continue;
-            AddInternal(e.Key(), e.Value());
+        Base::Table::clear();
+        for (auto& e : this->_keys) {
+            if (e.KeyAbsent() || IsAbsent(e.Value()) || Base::Table::count(e.Key())) continue;
+            this->AddInternal(e.Key(), e.Value());
         }
     }
-
-    void AddInternal(const K& key, const V& value) {
-        if (IsAbsent(key)) throw std::invalid_argument("a dictionary key cannot be absent");
-        if (!Table::emplace(key, value).second) {
-            throw std::invalid_argument("an item with the same key has already been added");
-        }
-    }
-
-    std::vector<Entry> _keys;
 };
 
 }  // namespace moxly::NativeSerializableDictionary

@@ -1,59 +1,32 @@
 #pragma once
 
-#include <stdexcept>
-#include <unordered_map>
-#include <vector>
-
-#include "engine/serial/FieldVisitor.h"
-#include "engine/serial/StoreHooks.h"
-#include "moxly/serializable_dict/NullTests.h"
+#include "moxly/serializable_dict/SerializableDictionaryBase.h"
 #include "moxly/serializable_dict/SerializableKVPBoxed.h"
 
 namespace moxly::NativeSerializableDictionary {
 
 // The variant of SerializableDictionary that stores a list of values per key; the lookup table
-// maps each key to the first value of its entry.
+// maps each key to the first value of its entry. It has no by-key access of its own.
 template <class K, class V>
-class SerializableDictionaryBoxed : public std::unordered_map<K, V>, public engine::StoreHooks {
-public:
-    using Table = std::unordered_map<K, V>;
-    using Entry = SerializableKVPBoxed<K, V>;
+class SerializableDictionaryBoxed : public SerializableDictionaryBase<K, V, SerializableKVPBoxed<K, V>> {
+    using Base = SerializableDictionaryBase<K, V, SerializableKVPBoxed<K, V>>;
 
+public:
     SerializableDictionaryBoxed() = default;
 
-    void Add(const K& key, const V& value) {
-        AddInternal(key, value);
-        _keys.emplace_back(key, value);
-    }
-
-    void OnBeforeStore() override {
-        if (Table::size() <= _keys.size()) return;
-        for (auto& [k, v] : static_cast<Table&>(*this)) _keys.emplace_back(k, v);
-    }
     void OnAfterLoad() override { UpdateDictionaryInternal(); }
 
-    void Fields(engine::FieldVisitor& v) { v.Field("_keys", _keys); }
-
-    const std::vector<Entry>& StoredEntries() const { return _keys; }
-
 private:
+    // Skips entries with an absent key, no values or a key the table has already; the others
+    // give the table their first value and their own items all their values.
     void UpdateDictionaryInternal() {
-        Table::clear();
-        for (auto& e : _keys) {
-            if (e.KeyAbsent() || e.Values().empty() || Table::count(e.Key())) continue;
-            AddInternal(e.Key(), e.Values().front());
+        Base::Table::clear();
+        for (auto& e : this->_keys) {
+            if (e.KeyAbsent() || e.Values().empty() || Base::Table::count(e.Key())) continue;
+            this->AddInternal(e.Key(), e.Values().front());
             e.insert(e.end(), e.Values().begin(), e.Values().end());
         }
     }
-
-    void AddInternal(const K& key, const V& value) {
-        if (IsAbsent(key)) throw std::invalid_argument("a dictionary key cannot be absent");
-        if (!Table::emplace(key, value).second) {
-            throw std::invalid_argument("an item with the same key has already been added");
-        }
-    }
-
-    std::vector<Entry> _keys;
 };
 
 }  // namespace moxly::NativeSerializableDictionary

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "engine/serial/FieldVisitor.h"
-#include "moxly/serializable_dict/NullTests.h"
+#include "moxly/serializable_dict/EntryHelpers.h"
 
 namespace moxly::NativeSerializableDictionary {
 
@@ -22,7 +21,7 @@ public:
     const V& Value() const { return _value; }
     V& Value() { return _value; }
     void SetValue(V value) { _value = std::move(value); }
-    // Ignores its key, like the entry's indexer.
+    // The indexer ignores its key and gives the value.
     const V& operator[](const K&) const { return _value; }
     V& operator[](const K&) { return _value; }
 
@@ -30,17 +29,7 @@ public:
     bool KeyAbsent() const { return keyAbsent_ || IsAbsent(_key); }
 
     void Fields(engine::FieldVisitor& v) {
-        if constexpr (std::is_same_v<K, std::string>) {
-            std::optional<std::string> key;
-            if (v.IsStoring() && !keyAbsent_) key = _key;
-            v.Field("_key", key);
-            if (v.IsLoading()) {
-                keyAbsent_ = !key.has_value();
-                _key = key.value_or(std::string());
-            }
-        } else {
-            v.Field("_key", _key);
-        }
+        KeyField(v, _key, keyAbsent_);
         v.Field("_value", _value);
     }
 

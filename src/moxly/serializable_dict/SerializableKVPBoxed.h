@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "engine/serial/FieldVisitor.h"
-#include "moxly/serializable_dict/NullTests.h"
+#include "moxly/serializable_dict/EntryHelpers.h"
 
 namespace moxly::NativeSerializableDictionary {
 
@@ -43,17 +42,7 @@ public:
     bool KeyAbsent() const { return keyAbsent_ || IsAbsent(_key); }
 
     void Fields(engine::FieldVisitor& v) {
-        if constexpr (std::is_same_v<K, std::string>) {
-            std::optional<std::string> key;
-            if (v.IsStoring() && !keyAbsent_) key = _key;
-            v.Field("_key", key);
-            if (v.IsLoading()) {
-                keyAbsent_ = !key.has_value();
-                _key = key.value_or(std::string());
-            }
-        } else {
-            v.Field("_key", _key);
-        }
+        KeyField(v, _key, keyAbsent_);
         v.Field("_values", _values);
     }
 

@@ -35,6 +35,11 @@ struct Inner : engine::StoreHooks {
 // One field of every stored kind.
 class KindsProbe : public engine::Component, public engine::StoreHooks {
 public:
+    KindsProbe();
+    ~KindsProbe() override;
+    // Probes that point at each other keep each other alive; tests break the rings at the end.
+    static void BreakReferenceRings();
+
     bool flag = false;
     int count = 0;
     std::uint8_t small = 0;

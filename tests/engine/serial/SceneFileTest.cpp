@@ -45,7 +45,10 @@ protected:
         Resources::SetRoot(std::string(FS_TEST_DATA) + "/resources");
         Journal().clear();
     }
-    void TearDown() override { Resources::UnloadAll(); }
+    void TearDown() override {
+        KindsProbe::BreakReferenceRings();
+        Resources::UnloadAll();
+    }
 };
 
 std::size_t IndexOf(const std::string& entry) {
@@ -188,17 +191,20 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndNodePathAndLeaveNothingActive) {
         {probeScene(R"({"flag": 1})"), {"KindsProbe.flag: expected a boolean, found a number"}},
         {probeScene(R"({"peer": 99})"), {"A/B: KindsProbe.peer: the reference to id 99 resolves to nothing"}},
         {probeScene(R"({"target": "A/Zed"})"), {"KindsProbe.target: the reference to 'A/Zed' resolves to nothing"}},
-        {probeScene(R"({"target": 3})"), {"KindsProbe.target: the reference names a component, not a node"}},
-        {probeScene(R"({"peer": "A/B"})"), {}},  // a node with a probe: fine, checked below
+        {probeScene(R"({"target": 3})"), {"KindsProbe.target: the reference names something that is not a node"}},
+        {probeScene(R"({"peer": "A/B"})"), {}},  // a node with a probe: its first probe
+        {R"({"nodes": [{"name": "A", "components": [{"type": "KindsProbe", "id": 3}, {"type": "EarlyProbe", "id": 4}],
+                        "children": [{"name": "B", "components": [{"type": "KindsProbe", "fields": {"peer": 4}}]}]}]})",
+         {"KindsProbe.peer: the reference names EarlyProbe, not KindsProbe"}},
         {probeScene(R"({"tex": "Imgs/none"})"), {"KindsProbe.tex: Texture2D 'Imgs/none' not found"}},
         {probeScene(R"({"tex": "../x"})"), {"KindsProbe.tex: resource path '../x' refused"}},
-        {R"({"nodes": [{"name": "A", "name": "B"}]})", {"bad.scene.json", "member 'name' appears twice", "/nodes/0"}},
+        {R"({"nodes": [{"name": "A", "name": "B"}]})", {"bad.scene.json: line 1", "duplicate member \"name\""}},
         {"{\"nodes\": [\n  {\"name\": }]}", {"bad.scene.json", "line 2, column"}},
         {R"({"nodes": [{"name": "A", "colour": 1}]})", {"bad.scene.json: A: unknown node member 'colour'"}},
         {R"({"nodes": [{"name": "A", "id": 3, "children": [{"name": "C", "id": 3}]}]})", {"A/C: id 3 is used twice"}},
         {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/Loop"}]}]})", {"includes itself"}},
         {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/None"}]}]})",
-         {"bad.scene.json: A/Node: template 'Templates/None' not found"}},
+         {"bad.scene.json: A/None: template 'Templates/None' not found"}},
         {R"({"node": {}})", {"bad.scene.json: a scene file holds"}},
     };
     for (auto& [text, fragments] : cases) {

@@ -426,3 +426,38 @@ TEST(TaskTeardown, SceneGoingAwayFreesSuspendedTasksWithoutResumingThem) {
     EXPECT_EQ(*counter, 0);
     EXPECT_EQ(resumed, 0);
 }
+
+TEST_F(TaskTest, EitherSideOfAnAwaitMayGoAwayFirst) {
+    Lines steps;
+    auto child = [&]() -> Task<int> {
+        co_await NextFrame();
+        steps.push_back("child done");
+        co_return 1;
+    };
+    auto parent = [&](Task<int>& c) -> Task<> {
+        co_await c;
+        steps.push_back("parent resumed");
+    };
+    {
+        // The awaiting task is freed first: the child ends later and resumes nobody.
+        Task<int> c = child();
+        {
+            Task<> p = parent(c);
+            Task<> second = parent(c);  // one awaiter only: the second one fails
+            EXPECT_THROW(second.Result(), std::logic_error);
+        }
+        scene.Frame(0.1);
+        EXPECT_EQ(steps, Lines{"child done"});
+        EXPECT_EQ(c.Result(), 1);
+    }
+    steps.clear();
+    {
+        // The awaited task is freed first: the awaiting one stays suspended, untouched.
+        auto c = std::make_unique<Task<int>>(child());
+        Task<> p = parent(*c);
+        c.reset();
+        Frames(2);
+        EXPECT_TRUE(steps.empty());
+        EXPECT_FALSE(p.IsDone());
+    }
+}

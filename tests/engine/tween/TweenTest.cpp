@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -400,8 +401,13 @@ TEST_F(TweenTest, HandleStateAndMisuse) {
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f);
     EXPECT_FLOAT_EQ(t.Duration(), 1.0f);
     EXPECT_THROW(t.SetDelay(1), std::logic_error);  // already started
-    EXPECT_THROW(p.To(1, -1), std::invalid_argument);
-    EXPECT_THROW(p.To(1, 1).SetDelay(-0.5f), std::invalid_argument);
+    EXPECT_THROW(p.To(1, std::nanf("")), std::invalid_argument);
+    EXPECT_THROW(p.To(1, 1).SetDelay(INFINITY), std::invalid_argument);
+    // A computed duration or delay a hair below zero means now.
+    Prop q;
+    q.To(1, -1e-7f).SetDelay(-0.5f);
+    scene.Frame(0.01);
+    EXPECT_EQ(q.value, 1.0f);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
@@ -473,4 +479,84 @@ TEST_F(TweenTest, SceneTeardownFreesTweensWithoutCallbacks) {
         inner.Frame(0.25);
     }
     EXPECT_EQ(callbacks, 0);
+
+    // Accessors and callbacks that hold their own handle are freed once the tween ends (the
+    // leak checker of the sanitizer build watches this).
+    auto holder = std::make_shared<Tween>();
+    float v = 0;
+    *holder = Tweens::To([&v] { return v; }, [&v, holder](float x) { v = x; (void)holder; }, 1.0f, 0.1f);
+    holder->OnComplete([holder] { (void)holder; });
+    scene.Frame(0.25);
+    scene.Frame(0.25);
+    EXPECT_EQ(holder.use_count(), 1);
+}
+
+namespace {
+
+// The window fade habit: each show or hide opens one input block and its fade's completion
+// closes it; a new fade first completes the running one.
+struct FadingWindow {
+    float alpha = 0;
+    bool active = false;
+    int* block = nullptr;
+    std::vector<std::string>* log = nullptr;
+
+    void Show(float delay) {
+        ++*block;
+        Tweens::Kill(this, true);
+        alpha = 0;
+        active = true;
+        Tweens::To(
+            this, [this] { return alpha; }, [this](float a) { alpha = a; }, 1.0f, 0.3f)
+            .SetDelay(delay)
+            .OnComplete([this] {
+                --*block;
+                log->push_back("shown");
+            });
+    }
+    void Hide() {
+        ++*block;
+        Tweens::Kill(this, true);
+        Tweens::To(
+            this, [this] { return alpha; }, [this](float a) { alpha = a; }, 0.0f, 0.3f)
+            .OnComplete([this] {
+                active = false;
+                --*block;
+                log->push_back("hidden");
+            });
+    }
+};
+
+}  // namespace
+
+TEST_F(TweenTest, FadesCutShortByKillWithCompletionStayPaired) {
+    int block = 0;
+    FadingWindow w{0, false, &block, &log};
+    // Hiding during the show's delay completes the show at once, then fades out.
+    w.Show(0.5f);
+    scene.Frame(0.1);
+    EXPECT_EQ(w.alpha, 0.0f);
+    w.Hide();
+    EXPECT_EQ(log, (std::vector<std::string>{"shown"}));
+    EXPECT_EQ(w.alpha, 1.0f);
+    EXPECT_EQ(block, 1);
+    // Showing during the hide completes the hide first.
+    scene.Frame(0.1);
+    w.Show(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"shown", "hidden"}));
+    EXPECT_TRUE(w.active);
+    EXPECT_EQ(block, 1);
+    // A completion that opens another window's fade from inside the cut.
+    FadingWindow other{0, false, &block, &log};
+    Tweens::To(
+        &w, [] { return 0.0f; }, [](float) {}, 1.0f, 5.0f)
+        .OnComplete([&] { other.Show(0); });
+    w.Hide();
+    EXPECT_EQ(block, 2);
+    for (int i = 0; i < 6; ++i) scene.Frame(0.1);
+    EXPECT_EQ(block, 0);
+    EXPECT_FALSE(w.active);
+    EXPECT_TRUE(other.active);
+    EXPECT_EQ(other.alpha, 1.0f);
+    EXPECT_EQ(log.back(), "hidden");
 }

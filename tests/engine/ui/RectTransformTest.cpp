@@ -74,6 +74,9 @@ TEST(RectTransform, CameraCanvasAndPlaneMisses) {
     Vec2 back = RectTransformUtility::WorldToScreenPoint(cam.Get(), n->Position());
     EXPECT_NEAR(back.x, 1060, 0.01f);
     EXPECT_NEAR(back.y, 590, 0.01f);
+    Vec2 centre = RectTransformUtility::ScreenCenterOf(*n);
+    EXPECT_NEAR(centre.x, 1060, 0.01f);
+    EXPECT_NEAR(centre.y, 590, 0.01f);
 
     // Turned edge-on to the camera, the rectangle's plane is parallel to the ray: no point.
     n->SetLocalEulerAngles({0, 90, 0});

@@ -26,9 +26,9 @@ protected:
     void TearDown() override { Resources::UnloadAll(); }
 
     // The preloader comes first in the file; the manager's earlier order still creates it first.
-    static std::string SceneWith(const std::string& preloadFields, const std::string& more = "") {
+    static std::string SceneWith(const std::string& preloadFields) {
         return R"({"nodes": [{"name": "Preload", "components": [{"type": "ZPreloadRes", "fields": )" + preloadFields +
-               "}" + more + R"(]}, {"name": "Managers", "components": [{"type": "ZMgrRes"}]}]})";
+               R"(}]}, {"name": "Managers", "components": [{"type": "ZMgrRes"}]}]})";
     }
 };
 
