@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/EventSystem.h"
 #include "moxly/managers/ZBlockGuard.h"
 #include "moxly/managers/ZMgrEvent.h"
@@ -127,9 +128,7 @@ engine::Task<void> ZMgrUI::ShowLoading(bool cleanTempEvent) {
     engine::Tweens::Kill(g, true);
     g->alpha = 0;
     g->GetNode().SetActive(true);
-    auto fade = engine::Tweens::To(
-                    g, [g] { return g.Get()->alpha; }, [g](float a) { g.Get()->alpha = a; }, 1.0f,
-                    TweenDuration * LoadingDurationScale)
+    auto fade = engine::TweenAlpha(*g, 1.0f, TweenDuration * LoadingDurationScale)
                     .SetClock(engine::Clock::Real)
                     .OnComplete([block] { block->Close(); });
     co_await fade;
@@ -140,9 +139,7 @@ engine::Task<void> ZMgrUI::HideLoading() {
     auto block = std::make_shared<ZBlockGuard>();
     engine::Ref<engine::CanvasGroup> g = CGroupLoading;
     engine::Tweens::Kill(g, true);
-    auto fade = engine::Tweens::To(
-                    g, [g] { return g.Get()->alpha; }, [g](float a) { g.Get()->alpha = a; }, 0.0f,
-                    TweenDuration * LoadingDurationScale)
+    auto fade = engine::TweenAlpha(*g, 0.0f, TweenDuration * LoadingDurationScale)
                     .SetClock(engine::Clock::Real)
                     .OnComplete([g, block] {
                         g.Get()->GetNode().SetActive(false);

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "moxly/managers/ZBlockGuard.h"
 #include "moxly/managers/ZMgrUI.h"
 
@@ -18,12 +19,6 @@ namespace {
 engine::CanvasGroup& GroupOf(const ZUIWin& w) {
     if (!w.CGroup) throw engine::NullReferenceError("window " + w.TypeName() + " has no canvas group (never registered?)");
     return *w.CGroup;
-}
-
-engine::Tween FadeAlpha(engine::CanvasGroup& g, float to, float duration) {
-    engine::Ref<engine::CanvasGroup> group(&g);
-    return engine::Tweens::To(
-        group, [group] { return group.Get()->alpha; }, [group](float a) { group.Get()->alpha = a; }, to, duration);
 }
 
 }  // namespace
@@ -43,7 +38,7 @@ void ZUIWin::Show() {
     group.alpha = 0;
     GetNode().SetActive(true);
     engine::Ref<ZUIWin> self(this);
-    FadeAlpha(group, 1, ZMgrUI::Ins->TweenDuration)
+    engine::TweenAlpha(group, 1, ZMgrUI::Ins->TweenDuration)
         .SetDelay(ShowDelay)
         .SetClock(IgnoreTimeScale ? engine::Clock::Real : engine::Clock::Game)
         .OnComplete([self, block] {
@@ -57,7 +52,7 @@ void ZUIWin::Hide() {
     auto block = std::make_shared<ZBlockGuard>();
     engine::Tweens::Kill(&group, true);
     engine::Ref<ZUIWin> self(this);
-    FadeAlpha(group, 0, ZMgrUI::Ins->TweenDuration)
+    engine::TweenAlpha(group, 0, ZMgrUI::Ins->TweenDuration)
         .SetClock(IgnoreTimeScale ? engine::Clock::Real : engine::Clock::Game)
         .OnComplete([self, block] {
             self.Get()->GetNode().SetActive(false);
