@@ -19,8 +19,8 @@ std::uint64_t Key(char32_t cp, bool bold, bool italic, int pixelSize) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontFile, int faceIndex)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), face_(faceIndex) {}
+GlyphCache::GlyphCache(DrawTarget& target, std::string fontFile, int faceIndex)
+    : target_(target), fontFile_(std::move(fontFile)), face_(faceIndex) {}
 
 GlyphCache::~GlyphCache() {
     Clear();
@@ -29,7 +29,7 @@ GlyphCache::~GlyphCache() {
 
 void GlyphCache::Clear() {
     for (auto& [key, g] : glyphs_) {
-        if (g.texture) SDL_DestroyTexture(g.texture);
+        target_.DestroyPicture(g.picture);
     }
     glyphs_.clear();
 }
@@ -100,20 +100,15 @@ GlyphCache::Glyph GlyphCache::Raster(char32_t cp, bool bold, bool italic, int pi
     if (x1 >= x0) {
         int w = x1 - x0 + 1;
         int h = y1 - y0 + 1;
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (t) {
-            const Uint8* first = static_cast<const Uint8*>(s->pixels) + y0 * s->pitch + x0 * 4;
-            SDL_UpdateTexture(t, nullptr, first, s->pitch);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            glyph.texture = t;
+        const auto* first = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y0 * s->pitch + x0 * 4);
+        glyph.picture = target_.CreatePicture(w, h, first, s->pitch);
+        if (glyph.picture) {
             glyph.width = w;
             glyph.height = h;
             // The rendered cell starts at the pen (or at the ink when it reaches left of the
             // pen) and its first row is the font's ascent above the baseline.
             glyph.left = static_cast<float>(std::min(0, minX) + x0);
             glyph.top = static_cast<float>(TTF_FontAscent(font) - y0);
-        } else {
-            Log::Error(std::string("glyphs: cannot make a texture: ") + SDL_GetError());
         }
     }
     SDL_UnlockSurface(s);

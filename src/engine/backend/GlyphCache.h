@@ -4,19 +4,19 @@
 #include <string>
 #include <unordered_map>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "engine/backend/DrawTarget.h"
+
 struct _TTF_Font;
 
 namespace engine {
 
-// Glyph pictures for one renderer: each glyph is rasterised once per pixel size and style, in
+// Glyph pictures for one draw target: each glyph is rasterised once per pixel size and style, in
 // white, cropped to its ink, and kept as a texture that drawing tints per character.
 class GlyphCache {
 public:
     // The ink of one glyph. Offsets are pixels from the pen position on the baseline, y up.
     struct Glyph {
-        SDL_Texture* texture = nullptr;  // null: nothing to draw (a blank, or a failure)
+        DrawTarget::Picture* picture = nullptr;  // null: nothing to draw (a blank, or a failure)
         int width = 0;
         int height = 0;
         float left = 0;  // left edge of the ink
@@ -27,7 +27,7 @@ public:
     static constexpr int kMinPixelSize = 1;
     static constexpr int kMaxPixelSize = 256;
 
-    GlyphCache(SDL_Renderer* renderer, std::string fontFile, int faceIndex = 0);
+    GlyphCache(DrawTarget& target, std::string fontFile, int faceIndex = 0);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -44,7 +44,7 @@ private:
     _TTF_Font* FontFor(int pixelSize);
     Glyph Raster(char32_t cp, bool bold, bool italic, int pixelSize);
 
-    SDL_Renderer* renderer_;
+    DrawTarget& target_;
     std::string fontFile_;
     int face_;
     std::unordered_map<int, _TTF_Font*> fonts_;

@@ -1,16 +1,13 @@
 #include "engine/backend/TextureCache.h"
 
-#include <SDL.h>
+#include <vector>
 
 #include "engine/assets/Texture2D.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
 TextureCache::~TextureCache() {
-    for (auto& [id, e] : entries_) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    }
+    for (auto& [id, e] : entries_) target_.DestroyPicture(e.picture);
 }
 
 const TextureCache::Entry* TextureCache::Get(const Texture2D& texture) {
@@ -19,30 +16,30 @@ const TextureCache::Entry* TextureCache::Get(const Texture2D& texture) {
         Entry e;
         int w = texture.Width();
         int h = texture.Height();
-        const auto& pixels = texture.Pixels();
-        if (w > 0 && h > 0 && pixels.size() == static_cast<std::size_t>(w) * h * 4) {
+        const auto& rgba = texture.Pixels();
+        if (w > 0 && h > 0 && rgba.size() == static_cast<std::size_t>(w) * h * 4) {
             ++uploads_;
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (e.texture) {
-                SDL_UpdateTexture(e.texture, nullptr, pixels.data(), w * 4);
-                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-                e.opaque = true;
-                for (std::size_t i = 3; i < pixels.size() && e.opaque; i += 4) e.opaque = pixels[i] == 255;
-            } else {
-                Log::Error("texture '" + texture.Name() + "' not drawn: " + SDL_GetError());
+            std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
+            e.opaque = true;
+            for (std::size_t i = 0; i < argb.size(); ++i) {
+                const std::uint8_t* p = &rgba[i * 4];
+                argb[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                          (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+                e.opaque = e.opaque && p[3] == 255;
             }
+            e.picture = target_.CreatePicture(w, h, argb.data(), w * 4);
         }
         it = entries_.emplace(texture.InstanceId(), e).first;
     }
     it->second.lastUse = frame_;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.picture ? &it->second : nullptr;
 }
 
 void TextureCache::EndFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUse > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            target_.DestroyPicture(it->second.picture);
             it = entries_.erase(it);
         } else {
             ++it;

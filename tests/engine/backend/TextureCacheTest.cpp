@@ -3,14 +3,14 @@
 #include <SDL.h>
 
 #include "engine/assets/Texture2D.h"
-#include "engine/backend/OffscreenTarget.h"
+#include "engine/backend/SoftwareDrawTarget.h"
 #include "engine/backend/TextureCache.h"
 
 using namespace engine;
 
 TEST(TextureCacheTest, UploadsOnceAndDropsWhatIsNoLongerDrawn) {
-    OffscreenTarget target(16, 16);
-    TextureCache cache(target.Renderer());
+    SoftwareDrawTarget target(16, 16);
+    TextureCache cache(target);
     auto opaque = MakeRef<Texture2D>(2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
     auto clear = MakeRef<Texture2D>(1, 1, std::vector<std::uint8_t>{0, 0, 0, 10});
     auto empty = MakeRef<Texture2D>();
@@ -19,7 +19,7 @@ TEST(TextureCacheTest, UploadsOnceAndDropsWhatIsNoLongerDrawn) {
     EXPECT_TRUE(a->opaque);
     EXPECT_FALSE(cache.Get(*clear)->opaque);
     EXPECT_EQ(cache.Get(*empty), nullptr);
-    EXPECT_EQ(cache.Get(*opaque)->texture, a->texture);
+    EXPECT_EQ(cache.Get(*opaque)->picture, a->picture);
     EXPECT_EQ(cache.UploadCount(), 2);
 
     // Only the opaque one keeps being drawn.
