@@ -1,7 +1,10 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "DemoScene.h"
 #include "engine/backend/App.h"
@@ -9,8 +12,10 @@
 #include "engine/backend/AutomationError.h"
 #include "engine/backend/AutomationScript.h"
 #include "engine/backend/HeadlessBackend.h"
+#include "engine/assets/Resources.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/serial/SceneFile.h"
 #include "engine/storage/Files.h"
 
 namespace {
@@ -20,13 +25,33 @@ constexpr int kDefaultHeadlessFrames = 5;
 // A script that never ends stops here (a run of about an hour of 60 Hz frames).
 constexpr int kScriptFrameLimit = 216000;
 
-void LoadScene(engine::App& app) {
-    const auto& o = app.Options();
-    if (o.scene) {
-        // Scene files come with the scene loader; until then only the demo exists.
-        throw std::runtime_error("cannot load the scene " + *o.scene + ": this build has no scene loader yet");
+// The scene a run starts on: --scene PATH (a file, or PATH.scene.json, as given or under the
+// shipped assets folder), else the shipped scene when it exists, else the demo.
+std::optional<std::filesystem::path> SceneFileFor(const std::optional<std::string>& scene) {
+    const std::filesystem::path assets(FS_SOURCE_ASSETS);
+    auto isFile = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(p, ec);
+    };
+    if (!scene) {
+        auto shipped = assets / "Scenes" / "Main.scene.json";
+        if (isFile(shipped)) return shipped;
+        return std::nullopt;
     }
-    DemoScene::Build(app.GetScene());
+    for (const auto& candidate : {std::filesystem::path(*scene), std::filesystem::path(*scene + ".scene.json"),
+                                  assets / (*scene + ".scene.json")}) {
+        if (isFile(candidate)) return candidate;
+    }
+    throw std::runtime_error("no scene file " + *scene + " (nor " + *scene + ".scene.json, here or under " + assets.string() + ")");
+}
+
+void LoadScene(engine::App& app) {
+    if (auto file = SceneFileFor(app.Options().scene)) {
+        engine::SceneFile::Load(app.GetScene(), *file);
+        engine::Log::Info("scene " + file->string() + " loaded");
+    } else {
+        DemoScene::Build(app.GetScene());
+    }
 }
 
 }  // namespace
@@ -57,16 +82,18 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.dataDir) engine::Files::SetDataFolder(*options.dataDir);
+        if (options.resources) engine::Resources::SetRoot(*options.resources);
         std::unique_ptr<engine::Backend> backend;
         if (options.headless) backend = std::make_unique<engine::HeadlessBackend>();
         else backend = std::make_unique<engine::SdlBackend>();
         engine::App app(options, std::move(backend));
-        LoadScene(app);
+        // The script sees the log from the start, the scene's loading included.
         std::unique_ptr<engine::Automation> automation;
         if (script) {
             automation = std::make_unique<engine::Automation>(std::move(*script));
             automation->Attach(app);
         }
+        LoadScene(app);
         int code = app.Run();
         if (automation) {
             if (!automation->Finished()) {
