@@ -16,6 +16,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -26,8 +27,25 @@ SDL_Color ToSdl(const Color& c, float alpha = 1) {
     return {Color32::ToByte(c.r), Color32::ToByte(c.g), Color32::ToByte(c.b), Color32::ToByte(c.a * alpha)};
 }
 
-SDL_Color ToSdl(const Color32& c, float alpha) {
-    return {c.r, c.g, c.b, Color32::ToByte(c.a / 255.0f * alpha)};
+SDL_Color ToSdl(const Color32& c, const Color& tint) {
+    return {Color32::ToByte(c.r / 255.0f * tint.r), Color32::ToByte(c.g / 255.0f * tint.g), Color32::ToByte(c.b / 255.0f * tint.b),
+            Color32::ToByte(c.a / 255.0f * tint.a)};
+}
+
+// The tint a widget's state puts on its target graphic (hover, press, disabled).
+Color StateTint(const Graphic& graphic) {
+    for (auto& c : graphic.GetNode().Components()) {
+        auto* s = dynamic_cast<Selectable*>(c.Get());
+        if (!s || !s->IsActiveAndEnabled() || s->targetGraphic.Get() != &graphic) continue;
+        switch (s->CurrentSelectionState()) {
+            case Selectable::SelectionState::Highlighted:
+            case Selectable::SelectionState::Selected: return {0.96f, 0.96f, 0.96f, 1};
+            case Selectable::SelectionState::Pressed: return {0.78f, 0.78f, 0.78f, 1};
+            case Selectable::SelectionState::Disabled: return {0.78f, 0.78f, 0.78f, 0.5f};
+            case Selectable::SelectionState::Normal: break;
+        }
+    }
+    return Color::White();
 }
 
 }  // namespace
@@ -120,7 +138,7 @@ void Renderer::DrawComponents(Node& node, const Camera* camera) {
 }
 
 void Renderer::DrawImage(Image& image, const NodeProjection& projection) {
-    Color color = image.DrawColor();
+    Color color = image.DrawColor() * StateTint(image);
     if (color.a <= 0) return;
     Rect r = image.GetNode().LocalRect();
     Rect uv{0, 0, 1, 1};
@@ -158,7 +176,7 @@ void Renderer::DrawImage(Image& image, const NodeProjection& projection) {
 }
 
 void Renderer::DrawRawImage(RawImage& raw, const NodeProjection& projection) {
-    Color color = raw.DrawColor();
+    Color color = raw.DrawColor() * StateTint(raw);
     if (color.a <= 0) return;
     const TextureCache::Entry* texture = nullptr;
     if (const auto& tex = raw.GetTexture()) {
@@ -189,8 +207,9 @@ void Renderer::DrawRect(const TextureCache::Entry* texture, Rect r, Vec2 uvBotto
 }
 
 void Renderer::DrawText(Text& text, const NodeProjection& projection) {
-    float groupAlpha = CanvasGroup::AlphaAt(text.GetNode());
-    if (groupAlpha <= 0) return;
+    Color tint = StateTint(text);
+    tint.a *= CanvasGroup::AlphaAt(text.GetNode());
+    if (tint.a <= 0) return;
     const TextInfo& info = text.GetTextInfo();
     float scale = projection.VerticalScale();
     for (const CharacterInfo& ci : info.characterInfo) {
@@ -206,10 +225,10 @@ void Renderer::DrawText(Text& text, const NodeProjection& projection) {
         float top = ci.origin.y + g.top * unit;
         float bottom = top - static_cast<float>(g.height) * unit;
         Vertex v[4] = {
-            {{x0, bottom}, {0, 1}, ToSdl(vc[0], groupAlpha)},
-            {{x0, top}, {0, 0}, ToSdl(vc[1], groupAlpha)},
-            {{x1, top}, {1, 0}, ToSdl(vc[2], groupAlpha)},
-            {{x1, bottom}, {1, 1}, ToSdl(vc[3], groupAlpha)},
+            {{x0, bottom}, {0, 1}, ToSdl(vc[0], tint)},
+            {{x0, top}, {0, 0}, ToSdl(vc[1], tint)},
+            {{x1, top}, {1, 0}, ToSdl(vc[2], tint)},
+            {{x1, bottom}, {1, 1}, ToSdl(vc[3], tint)},
         };
         bool visible = true;
         for (auto& vertex : v) visible = visible && projection.ToTarget(vertex.position, vertex.position);

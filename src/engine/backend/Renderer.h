@@ -25,8 +25,9 @@ class Text;
 // pixels): the canvases in sorting order, each in hierarchy order with later
 // siblings on top; images with their sprite rectangle and tint, raw images, text glyph by glyph
 // in each character's own colour; canvas-group alpha multiplied down the tree; subtrees under a
-// RectMask2D or a scroll view's viewport clipped to it. The window and the offscreen picture
-// both draw through this; only the target differs.
+// RectMask2D or a scroll view's viewport clipped to it; a widget's target graphic darkened a
+// little while hovered, more while pressed, and faded while disabled. The window and the
+// offscreen picture both draw through this; only the target differs.
 class Renderer {
 public:
     struct Stats {

@@ -2,6 +2,7 @@
 
 #include "RenderTestScene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -185,4 +186,16 @@ TEST(RendererTest, TurnedImagesAndCanvasSortingOrder) {
     EXPECT_TRUE(Near(s.At(960, 540 - 135), 255, 255, 255));  // a diamond reaches 141 up
     EXPECT_TRUE(Near(s.At(960 - 95, 540 - 95), 0, 0, 0));   // and misses the square's corners
     EXPECT_TRUE(Near(s.At(1560, 540), 0, 255, 0));
+}
+
+TEST(RendererTest, WidgetStatesTintTheirTargetGraphic) {
+    RenderTestScene s;
+    auto image = s.AddImage("Button", nullptr, 0, 0, 200, 100, Color(1, 1, 1));
+    auto button = image->GetNode().AddComponent<Button>();
+    button->targetGraphic = image;
+    s.Draw();
+    EXPECT_TRUE(Near(s.At(960, 540), 255, 255, 255));
+    button->interactable = false;
+    s.Draw();
+    EXPECT_TRUE(Near(s.At(960, 540), 100, 100, 100));  // 0.78 at half alpha over black
 }
