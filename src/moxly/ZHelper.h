@@ -1,8 +1,16 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "engine/core/Color.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Node.h"
+#include "engine/core/Vec2Int.h"
 #include "engine/ui/EventTriggerEntry.h"
 
 namespace moxly {
@@ -24,6 +32,38 @@ public:
 
     // Depth-first, each node before its children; the child count is read again at every step.
     static void Traverse(engine::Node* parent, const std::function<void(engine::Node&)>& dofunc);
+
+    // One frame's step (game time) of now toward target.
+    static float LinearToTarget(float now, float target, float speedPerSecond);
+
+    // A piecewise linear ramp: colors[i] at cpercents[i] (ascending). Empty lists log
+    // "Wrong Color List!"; a colour the ramp needs but colors lacks, or empty lists, throw
+    // std::out_of_range.
+    static engine::Color ColorByPercent(float nowP, std::span<const float> cpercents,
+                                        std::span<const engine::Color> colors);
+
+    // Neighbour of a hexagonal cell: rows run along y, odd rows shifted half a cell toward +x;
+    // direction 1..6 clockwise from upper right, anything else gives the cell itself.
+    static engine::Vec2Int HexCellChange(engine::Vec2Int startCell, int direction);
+
+    // The next unique number (1000001 first); safe from any thread.
+    static std::int32_t GUID();
+
+    // The member's description, else its name; the number for a value without a name.
+    template <engine::EnumWithInfo E>
+    static std::string GetEnumDes(E enumValue) {
+        if (const auto* m = engine::FindEnumMember(enumValue)) return m->description ? m->description : m->name;
+        return engine::EnumName(enumValue);
+    }
+
+    // Standard Base64 (RFC 4648, padded) of the text's bytes.
+    static std::string Base64Encode(std::string_view str);
+    // Decodes standard Base64 (white space ignored) and reads the bytes as UTF-8, invalid
+    // sequences becoming U+FFFD. Text that is not Base64 throws engine::FormatError.
+    static std::string Base64Decode(std::string_view str);
+
+private:
+    static std::atomic<std::int32_t> guidCount;
 };
 
 }  // namespace moxly
