@@ -7,6 +7,7 @@
 #include "engine/core/FormatError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/media/ParticleSystem.h"
 
 namespace moxly {
 
@@ -134,6 +135,13 @@ engine::Vec2Int ZHelper::HexCellChange(engine::Vec2Int startCell, int direction)
         case 6: return {add(x, o - 1), add(y, 1)};
         default: return startCell;
     }
+}
+
+void ZHelper::ParticleSetSpeed(engine::Node* particleRoot, float speed) {
+    if (particleRoot == nullptr || !particleRoot->IsAlive()) {
+        throw engine::NullReferenceError("ZHelper::ParticleSetSpeed: particleRoot is absent");
+    }
+    for (auto& ps : particleRoot->GetComponentsInChildren<engine::ParticleSystem>(false)) ps->SetSimulationSpeed(speed);
 }
 
 std::int32_t ZHelper::GUID() { return guidCount.fetch_add(1) + 1; }

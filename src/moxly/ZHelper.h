@@ -56,6 +56,13 @@ public:
         return engine::EnumName(enumValue);
     }
 
+    // Sets the simulation speed of every particle system on the node or below it that is
+    // active in the hierarchy. Throws NullReferenceError for an absent node.
+    static void ParticleSetSpeed(engine::Node* particleRoot, float speed);
+    static void ParticleSetSpeed(const engine::Ref<engine::Node>& particleRoot, float speed) {
+        ParticleSetSpeed(particleRoot.Get(), speed);
+    }
+
     // Standard Base64 (RFC 4648, padded) of the text's bytes.
     static std::string Base64Encode(std::string_view str);
     // Decodes standard Base64 (white space ignored) and reads the bytes as UTF-8, invalid

@@ -11,6 +11,7 @@
 
 #include "engine/core/FormatError.h"
 #include "engine/core/Scene.h"
+#include "engine/media/ParticleSystem.h"
 #include "moxly/LayerMaskExtension.h"
 #include "moxly/ZCallBack.h"
 #include "moxly/ZHelper.h"
@@ -265,4 +266,23 @@ TEST(ZHelperTest, CallBackRunsByNameOnly) {
     cb->CallBack["self"] = [&] { cb->CallBack.erase("self"); ++a; };
     cb->InvokeCB("self");
     EXPECT_EQ(a, 2);
+}
+
+TEST(ZHelperTest, ParticleSetSpeedSkipsInactiveSystems) {
+    Scene scene;
+    auto root = scene.CreateNode("Root");
+    auto own = root->AddComponent<engine::ParticleSystem>();
+    auto child = scene.CreateNode("C", root.Get())->AddComponent<engine::ParticleSystem>();
+    auto off = scene.CreateNode("Off", root.Get());
+    auto hidden = off->AddComponent<engine::ParticleSystem>();
+    auto under = scene.CreateNode("Under", off.Get())->AddComponent<engine::ParticleSystem>();
+    auto outside = scene.CreateNode("Outside")->AddComponent<engine::ParticleSystem>();
+    off->SetActive(false);
+    ZHelper::ParticleSetSpeed(root, 0.25f);
+    EXPECT_EQ(own->SimulationSpeed(), 0.25f);
+    EXPECT_EQ(child->SimulationSpeed(), 0.25f);
+    EXPECT_EQ(hidden->SimulationSpeed(), 1);
+    EXPECT_EQ(under->SimulationSpeed(), 1) << "active itself, but under an inactive node";
+    EXPECT_EQ(outside->SimulationSpeed(), 1);
+    EXPECT_THROW(ZHelper::ParticleSetSpeed(static_cast<Node*>(nullptr), 1), engine::NullReferenceError);
 }
