@@ -1,10 +1,21 @@
 #include "moxly/ZAniParamSet.h"
 
 #include "engine/media/Animator.h"
+#include "engine/serial/FieldVisitor.h"
 
 ENGINE_REGISTER_STATE_BEHAVIOUR(moxly::ZAniParamSet);
 
 namespace moxly {
+
+void ZAniParamSet::Fields(engine::FieldVisitor& v) {
+    v.Field("ParamName", ParamName);
+    v.Field("ParamSetTime", ParamSetTime);
+    v.Field("OverTime", OverTime);
+    v.Field("ParamType", ParamType);
+    v.Field("ParamValBool", ParamValBool);
+    v.Field("ParamValInt", ParamValInt);
+    v.Field("ParamValFloat", ParamValFloat);
+}
 
 void ZAniParamSet::OnStateEntered(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
     IsOver = false;

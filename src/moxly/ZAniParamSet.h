@@ -18,6 +18,8 @@ public:
     void OnStateExited(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                        int layerIndex) override;
 
+    void Fields(engine::FieldVisitor& v) override;
+
     std::string ParamName;
     ZAniSetTime ParamSetTime = ZAniSetTime::Enter;
     float OverTime = 0.99f;

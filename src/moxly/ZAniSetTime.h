@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+
+#include "engine/serial/FieldEnumNames.h"
 
 namespace moxly {
 
@@ -12,3 +15,9 @@ enum class ZAniSetTime : std::int32_t {
 };
 
 }  // namespace moxly
+
+template <>
+struct engine::FieldEnumNames<moxly::ZAniSetTime> {
+    static constexpr std::pair<moxly::ZAniSetTime, const char*> Values[] = {
+        {moxly::ZAniSetTime::Enter, "Enter"}, {moxly::ZAniSetTime::Exit, "Exit"}, {moxly::ZAniSetTime::Over, "Over"}};
+};

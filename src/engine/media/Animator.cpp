@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 // After the scripts of the frame, like a real animation update.
 ENGINE_REGISTER_COMPONENT(engine::Animator, 10000);
@@ -28,10 +29,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     }
     for (const auto& s : controller_->States()) {
         auto& list = behaviours_.emplace_back();
-        for (const auto& spec : s.behaviours) {
-            // The controller checked the type when it was read.
-            if (auto b = AnimatorStateBehaviourRegistry::Create(spec.type)) list.push_back(std::move(b));
-        }
+        for (const auto& spec : s.behaviours) list.push_back(AnimatorController::MakeBehaviour(spec));
     }
 }
 
@@ -234,6 +232,16 @@ void Animator::Update(float deltaTime) {
     }
     if (!Exit() || controller_ != keep) return;
     Enter(controller_->FindState(t.to));
+}
+
+void Animator::Fields(FieldVisitor& v) {
+    v.Field("controller", controller_);
+    v.Field("speed", speed_);
+}
+
+void Animator::OnAfterLoad() {
+    Ref<AnimatorController> loaded = controller_;
+    SetController(std::move(loaded));
 }
 
 void Animator::OnFrame() { Update(Time::Delta()); }

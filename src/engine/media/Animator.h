@@ -9,6 +9,7 @@
 #include "engine/media/AnimatorController.h"
 #include "engine/media/AnimatorStateBehaviour.h"
 #include "engine/media/AnimatorStateInfo.h"
+#include "engine/serial/StoreHooks.h"
 
 namespace engine {
 
@@ -25,8 +26,11 @@ namespace engine {
 //
 // Parameters keep their values across that restart. Setting or reading a parameter that the
 // controller lacks, or of another kind, logs a warning and does nothing (reads give false/0).
-class Animator : public Component {
+class Animator : public Component, public StoreHooks {
 public:
+    void Fields(FieldVisitor& v) override;
+    void OnAfterLoad() override;
+
     Ref<AnimatorController> Controller() const { return controller_; }
     // Parameters take the controller's defaults and each state gets fresh behaviours.
     void SetController(Ref<AnimatorController> controller);

@@ -4,7 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/AssetLoaders.h"
+#include "engine/assets/Resources.h"
 #include "engine/media/AnimatorStateBehaviour.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/serial/SerialError.h"
 
 namespace engine {
 
@@ -78,7 +82,59 @@ bool ModeFits(AnimatorController::ConditionMode m, AnimatorParameterType t) {
     return false;
 }
 
+// Behaviour fields live in the controller file, outside any scene: assets resolve by resource
+// path, references to scene objects do not exist.
+class BehaviourFieldsContext : public SerialContext {
+public:
+    Json StoreReference(const Object*, const std::string& where) override {
+        throw std::logic_error(where + ": behaviour fields are only read");
+    }
+    Json StoreAsset(const Asset*, const Accept&, const std::string& where) override {
+        throw std::logic_error(where + ": behaviour fields are only read");
+    }
+    Object* LoadReference(const Json& value, const std::string& where) override {
+        if (value.is_null()) return nullptr;
+        throw SerialError(where + ": a state behaviour cannot refer to scene objects");
+    }
+    Ref<Asset> LoadAsset(const Json& value, const Accept& accept, const std::string& kind,
+                         const std::string& where) override {
+        if (value.is_null()) return {};
+        if (!value.is_string()) throw SerialError(where + ": expected a resource path or null");
+        Ref<Asset> a;
+        try {
+            a = Resources::LoadReference(value.get_ref<const std::string&>(), accept);
+        } catch (const std::exception& e) {
+            throw SerialError(where + ": " + e.what());
+        }
+        if (!a) throw SerialError(where + ": " + kind + " '" + value.get<std::string>() + "' not found in the resources");
+        return a;
+    }
+};
+
+const bool loaderRegistered = [] {
+    AssetLoaders::Register({"AnimatorController", {".controller.json"}, [](const AssetSource& src) {
+                                Ref<AnimatorController> c;
+                                try {
+                                    c = AnimatorController::FromJson(src.bytes);
+                                } catch (const std::invalid_argument& e) {
+                                    throw std::runtime_error(src.file.string() + ": " + e.what());
+                                }
+                                return std::vector<Ref<Asset>>{c};
+                            }});
+    return true;
+}();
+
 }  // namespace
+
+Ref<AnimatorStateBehaviour> AnimatorController::MakeBehaviour(const BehaviourSpec& spec) {
+    Ref<AnimatorStateBehaviour> b = AnimatorStateBehaviourRegistry::Create(spec.type);
+    if (!b) Fail("unknown behaviour type \"" + spec.type + "\"");
+    BehaviourFieldsContext ctx;
+    FieldVisitor v(ctx, spec.fields, "state behaviour " + spec.type);
+    b->Fields(v);
+    v.CheckAllVisited();
+    return b;
+}
 
 Ref<AnimatorController> AnimatorController::FromJson(std::string_view text) {
     Json root;
@@ -144,7 +200,13 @@ Ref<AnimatorController> AnimatorController::FromJson(std::string_view text) {
             }
             const Json* f = Member(b, "fields");
             if (f && !f->is_object()) Fail(where + ": the fields of \"" + spec.type + "\" must be an object");
-            spec.fieldsJson = f ? f->dump() : "{}";
+            if (f) spec.fields = *f;
+            // Made once here so that bad fields fail at load, not in the middle of a run.
+            try {
+                MakeBehaviour(spec);
+            } catch (const SerialError& e) {
+                Fail(where + ": " + e.what());
+            }
             state.behaviours.push_back(std::move(spec));
         }
         c->states_.push_back(std::move(state));

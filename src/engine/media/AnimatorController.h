@@ -5,11 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Asset.h"
 #include "engine/core/Ref.h"
 #include "engine/media/AnimatorParameterType.h"
 
 namespace engine {
+
+class AnimatorStateBehaviour;
 
 // The shared description of an animation state machine: parameters, states with their
 // lengths and behaviours, and transitions. Made from a small JSON format:
@@ -19,7 +23,7 @@ namespace engine {
 //                    {"name": "Hits", "type": "Int"}, {"name": "Go", "type": "Trigger"}],
 //     "defaultState": "Idle",                        // optional, else the first state
 //     "states": [{"name": "Idle", "duration": 1, "loop": true,
-//                 "behaviours": [{"type": "ZAniParamSet", "fields": {...}}]},
+//                 "behaviours": [{"type": "ZAniParamSet", "fields": {"ParamName": "Open"}}]},
 //                {"name": "Walk", "duration": 0.5}],
 //     "transitions": [{"from": "Idle", "to": "Walk",
 //                      "conditions": [{"parameter": "Go", "mode": "If"}]},
@@ -29,8 +33,10 @@ namespace engine {
 //
 // Condition modes: "If", "IfNot" (Bool, Trigger); "Greater", "Less" (Int, Float, with a
 // "threshold"); "Equals", "NotEqual" (Int). A transition needs a condition or an exit time
-// (normalised time of the source state at or after which it may fire).
-class AnimatorController : public Object {
+// (normalised time of the source state at or after which it may fire). A behaviour's "fields"
+// are its stored fields (Fields(FieldVisitor&)); they may name assets by resource path but no
+// scene objects.
+class AnimatorController : public Asset {
 public:
     enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
@@ -54,7 +60,7 @@ public:
     };
     struct BehaviourSpec {
         std::string type;
-        std::string fieldsJson;  // the "fields" object as text, "{}" when none
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     };
     struct State {
         std::string name;
@@ -65,8 +71,14 @@ public:
 
     static constexpr const char* AnyState = "*";
 
-    // Throws std::invalid_argument naming what is wrong (syntax, unknown names, kinds, modes).
+    // Throws std::invalid_argument naming what is wrong (syntax, unknown names, kinds, modes,
+    // behaviour fields).
     static Ref<AnimatorController> FromJson(std::string_view text);
+
+    AssetKind Kind() const override { return AssetKind::Other; }
+
+    // A new instance of a state's behaviour with its fields from the file.
+    static Ref<AnimatorStateBehaviour> MakeBehaviour(const BehaviourSpec& spec);
 
     const std::vector<Parameter>& Parameters() const { return parameters_; }
     const std::vector<State>& States() const { return states_; }

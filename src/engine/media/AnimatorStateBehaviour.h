@@ -22,6 +22,9 @@ public:
     virtual void OnStateEntered(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex);
     virtual void OnStateTick(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex);
     virtual void OnStateExited(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex);
+
+    // Stored fields, set from the controller file.
+    virtual void Fields(FieldVisitor&) {}
 };
 
 // Behaviour types that controller files may name, registered from their source files with

@@ -2,10 +2,16 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 ENGINE_REGISTER_COMPONENT(engine::ParticleSystem, 10000);
 
 namespace engine {
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+    v.Field("simulationSpeed", simulationSpeed_);
+    v.Field("playOnAwake", playOnAwake);
+}
 
 void ParticleSystem::Stop() {
     playing_ = false;

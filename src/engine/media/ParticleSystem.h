@@ -22,6 +22,8 @@ public:
 
     bool playOnAwake = true;
 
+    void Fields(FieldVisitor& v) override;
+
 protected:
     void OnCreated() override;
     void OnFrame() override;

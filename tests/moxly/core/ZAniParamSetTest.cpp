@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AnimatorController.h"
@@ -129,6 +131,59 @@ TEST(ZAniParamSetTest, AMissingParameterIsOnlyAWarning) {
     animator->Update(0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'Nope' does not exist"));
     EXPECT_TRUE(animator->IsInState("S"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZAniParamSetTest, ConfiguredFromTheControllerFile) {
+    const std::filesystem::path oldRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(FS_TEST_DATA) + "/media");
+    auto controller = engine::Resources::Load<engine::AnimatorController>("Anim/Door");
+    engine::Resources::SetRoot(oldRoot);
+    ASSERT_TRUE(controller);
+    engine::Scene scene;
+    auto animator = scene.CreateNode("A")->AddComponent<Animator>();
+    animator->SetController(controller);
+    auto setter = animator->GetBehaviour<ZAniParamSet>();
+    ASSERT_TRUE(setter);
+    EXPECT_EQ(setter->ParamName, "Done");
+    EXPECT_EQ(setter->ParamSetTime, ZAniSetTime::Over);
+    EXPECT_FLOAT_EQ(setter->OverTime, 0.5f);
+    EXPECT_TRUE(setter->ParamValBool);
+
+    animator->Update(0);
+    animator->SetBool("Open", true);
+    animator->Update(0);
+    ASSERT_TRUE(animator->IsInState("Opening"));
+    animator->Update(0.25f);  // normalised 0.5: not past it
+    EXPECT_FALSE(animator->GetBool("Done"));
+    animator->Update(0.01f);
+    EXPECT_TRUE(animator->GetBool("Done"));
+}
+
+TEST(ZAniParamSetTest, BadFieldsInTheControllerFileAreRefused) {
+    struct Case {
+        const char* fields;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"ParamSetTime": "Later"})", "Later"},
+        {R"({"ParamType": 9.5})", "ParamType"},
+        {R"({"OverTime": "soon"})", "OverTime"},
+        {R"({"Extra": 1})", "Extra"},
+    };
+    for (const auto& c : cases) {
+        std::string json = std::string(R"({"states": [{"name": "S", "behaviours": [{"type": "ZAniParamSet", "fields": )") +
+                           c.fields + "}]}]}";
+        try {
+            engine::AnimatorController::FromJson(json);
+            ADD_FAILURE() << c.fields << " accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
