@@ -6,11 +6,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Color.h"
-#include "engine/core/EnumInfo.h"
+#include "engine/core/EnumDescriptions.h"
 #include "engine/core/Node.h"
 #include "engine/core/Vec2Int.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/EventTriggerEntry.h"
 
 namespace moxly {
@@ -49,11 +51,21 @@ public:
     // The next unique number (1000001 first); safe from any thread.
     static std::int32_t GUID();
 
-    // The member's description, else its name; the number for a value without a name.
-    template <engine::EnumWithInfo E>
+    // The member's description (EnumDescriptions), else its name (FieldEnumNames); the number
+    // for a value that is no named member.
+    template <class E>
+        requires std::is_enum_v<E> && requires { engine::FieldEnumNames<E>::Values; }
     static std::string GetEnumDes(E enumValue) {
-        if (const auto* m = engine::FindEnumMember(enumValue)) return m->description ? m->description : m->name;
-        return engine::EnumName(enumValue);
+        for (const auto& [value, name] : engine::FieldEnumNames<E>::Values) {
+            if (value != enumValue) continue;
+            if constexpr (engine::DescribedEnum<E>) {
+                for (const auto& [described, text] : engine::EnumDescriptions<E>::Values) {
+                    if (described == enumValue) return text;
+                }
+            }
+            return name;
+        }
+        return std::to_string(static_cast<std::underlying_type_t<E>>(enumValue));
     }
 
     // Sets the simulation speed of every particle system on the node or below it that is

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/media/ParticleSystem.h"
 #include "moxly/LayerMaskExtension.h"
+#include "moxly/ZAniSetTime.h"
 #include "moxly/ZCallBack.h"
 #include "moxly/ZHelper.h"
 #include "support/LogCapture.h"
@@ -91,12 +92,13 @@ enum class TestLang { EN, CHS, JA = 5 };
 }  // namespace
 
 template <>
-struct engine::EnumInfo<TestLang> {
-    static constexpr std::array<EnumMember<TestLang>, 3> members{{
-        {TestLang::EN, "EN", "English"},
-        {TestLang::CHS, "CHS", "简体中文"},
-        {TestLang::JA, "JA"},
-    }};
+struct engine::FieldEnumNames<TestLang> {
+    static constexpr std::pair<TestLang, const char*> Values[] = {
+        {TestLang::EN, "EN"}, {TestLang::CHS, "CHS"}, {TestLang::JA, "JA"}};
+};
+template <>
+struct engine::EnumDescriptions<TestLang> {
+    static constexpr std::pair<TestLang, const char*> Values[] = {{TestLang::EN, "English"}, {TestLang::CHS, "简体中文"}};
 };
 
 TEST(ZHelperTest, LinearToTargetStepsByGameTime) {
@@ -211,6 +213,7 @@ TEST(ZHelperTest, GetEnumDesPrefersTheDescription) {
     EXPECT_EQ(ZHelper::GetEnumDes(TestLang::CHS), "简体中文");
     EXPECT_EQ(ZHelper::GetEnumDes(TestLang::JA), "JA");
     EXPECT_EQ(ZHelper::GetEnumDes(static_cast<TestLang>(3)), "3") << "an unnamed value gives its number";
+    EXPECT_EQ(ZHelper::GetEnumDes(moxly::ZAniSetTime::Over), "Over") << "names alone, without descriptions";
 }
 
 TEST(ZHelperTest, Base64RoundTripsAndRefusesMalformedText) {
