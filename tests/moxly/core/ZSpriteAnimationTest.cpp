@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/serial/SceneFile.h"
+#include "moxly/ZSpriteAnimation.h"
+
+using engine::Ref;
+using engine::Scene;
+
+namespace {
+
+struct Setup {
+    int frameRate = 10;
+    bool loop = false;
+    float delay = 0;
+    bool destroyOnOver = true;
+    std::string start = "Walk";
+    std::string sprites = R"("Imgs/f0", "Imgs/f1", "Imgs/f2")";
+};
+
+// The scene as the editor stores it: a renderer showing "own" and the animation on it.
+std::string SceneText(const Setup& s) {
+    return R"({"nodes": [{"name": "Anim", "components": [
+        {"type": "SpriteRenderer", "id": 1, "fields": {"sprite": "Imgs/own"}},
+        {"type": "ZSpriteAnimation", "fields": {"spr": 1,
+          "Animations": {"_keys": [
+            {"_key": "Other", "_value": {"FrameRate": 1, "IsLoop": true, "Sprites": ["Imgs/own"]}},
+            {"_key": "Walk", "_value": {"FrameRate": )" +
+           std::to_string(s.frameRate) + R"(, "IsLoop": )" + (s.loop ? "true" : "false") + R"(, "Sprites": [)" +
+           s.sprites + R"(]}}]},
+          "StartAnimation": ")" + s.start + R"(", "StartDelay": )" + std::to_string(s.delay) +
+           R"(, "DestroyOnOver": )" + (s.destroyOnOver ? "true" : "false") + R"(}}]}]})";
+}
+
+// The animation starts in the first frame; times between frames keep clear of frame edges.
+// After each frame of dt, the name of the picture shown ("gone" once the object is destroyed).
+struct Point {
+    double dt;
+    const char* expected;
+};
+
+struct Case {
+    const char* name;
+    Setup setup;
+    std::vector<Point> timeline;
+};
+
+struct ZSpriteAnimationTest : ::testing::Test {
+    void SetUp() override {
+        oldRoot = engine::Resources::Root();
+        engine::Resources::SetRoot(std::string(FS_TEST_DATA) + "/media");
+    }
+    void TearDown() override { engine::Resources::SetRoot(oldRoot); }
+    std::filesystem::path oldRoot;
+};
+
+std::string Shown(const Ref<engine::Node>& node, const Ref<engine::SpriteRenderer>& sr) {
+    if (!node) return "gone";
+    return sr->GetSprite() ? sr->GetSprite()->Name() : "none";
+}
+
+TEST_F(ZSpriteAnimationTest, FramesFollowTheGameClock) {
+    const std::vector<Case> cases = {
+        {"not looping, destroyed after its last frame", {}, {{0.05, "f0"}, {0.15, "f1"}, {0.1, "f2"}, {0.1, "gone"}}},
+        {"without DestroyOnOver it keeps cycling",
+         {.destroyOnOver = false},
+         {{0.05, "f0"}, {0.15, "f1"}, {0.1, "f2"}, {0.1, "f0"}, {0.1, "f1"}}},
+        {"looping is never destroyed", {.loop = true}, {{0.05, "f0"}, {0.32, "f0"}, {0.1, "f1"}, {0.2, "f0"}}},
+        {"the delay keeps the renderer's own picture",
+         {.delay = 0.5f},
+         {{0.05, "own"}, {0.3, "own"}, {0.15, "own"}, {0.1, "f0"}, {0.1, "f1"}}},
+        {"frame rate 0 stays on the first picture", {.frameRate = 0}, {{0.05, "f0"}, {0.3, "f0"}, {0.3, "f0"}}},
+        {"a negative frame rate likewise", {.frameRate = -5}, {{0.05, "f0"}, {0.3, "f0"}}},
+        {"no pictures, not looping: destroyed at once", {.sprites = ""}, {{0.05, "gone"}}},
+        {"no pictures, looping: nothing to show", {.loop = true, .sprites = ""}, {{0.05, "own"}, {0.3, "own"}}},
+        {"an unknown start animation plays nothing", {.start = "walk"}, {{0.05, "own"}, {0.3, "own"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        auto roots = engine::SceneFile::LoadText(scene, SceneText(c.setup), c.name);
+        Ref<engine::Node> node = roots.at(0);
+        auto sr = node->GetComponent<engine::SpriteRenderer>();
+        for (std::size_t i = 0; i < c.timeline.size(); ++i) {
+            scene.Frame(c.timeline[i].dt);
+            EXPECT_EQ(Shown(node, sr), c.timeline[i].expected) << "at point " << i;
+        }
+    }
+}
+
+TEST_F(ZSpriteAnimationTest, TimeScaleAndReactivation) {
+    Scene scene;
+    Ref<engine::Node> node = engine::SceneFile::LoadText(scene, SceneText({}), "scene").at(0);
+    auto sr = node->GetComponent<engine::SpriteRenderer>();
+    scene.Frame(0.05);
+    EXPECT_EQ(Shown(node, sr), "f0");
+    scene.GetTime().SetTimeScale(0);
+    scene.Frame(0.3);
+    EXPECT_EQ(Shown(node, sr), "f0") << "a stopped clock freezes it";
+    scene.GetTime().SetTimeScale(2);
+    scene.Frame(0.06);
+    EXPECT_EQ(Shown(node, sr), "f1");
+    // Inactive, the clock runs on; the first step after re-activation finds it over.
+    node->SetActive(false);
+    scene.Frame(0.3);
+    EXPECT_TRUE(node);
+    node->SetActive(true);
+    scene.Frame(0.01);
+    EXPECT_EQ(Shown(node, sr), "gone");
+}
+
+}  // namespace
