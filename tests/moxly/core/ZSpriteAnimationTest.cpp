@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,35 @@ TEST_F(ZSpriteAnimationTest, TimeScaleAndReactivation) {
     node->SetActive(true);
     scene.Frame(0.01);
     EXPECT_EQ(Shown(node, sr), "gone");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZDataSpriteAniTest, FrameIndexNeverDividesByZeroOrOverflows) {
+    const float inf = std::numeric_limits<float>::infinity();
+    moxly::ZDataSpriteAni ani;
+    struct GapCase {
+        int rate;
+        float gap;
+    };
+    for (const GapCase c : {GapCase{10, 0.1f}, GapCase{1, 1}, GapCase{0, inf}, GapCase{-5, inf}}) {
+        ani.FrameRate = c.rate;
+        EXPECT_EQ(ani.FrameGap(), c.gap) << c.rate;
+    }
+    struct Case {
+        float elapsed, gap;
+        std::int32_t frame;
+    };
+    const Case cases[] = {
+        {0.35f, 0.1f, 3}, {0.05f, 0.1f, 0}, {0, 0.1f, 0}, {-1, 0.1f, 0},
+        {1e6f, inf, 0}, {1e30f, 1e-30f, std::numeric_limits<std::int32_t>::max()},
+        {std::nanf(""), 0.1f, 0}, {1, 0, 0}, {1, -0.1f, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(moxly::ZDataSpriteAni::FrameIndex(c.elapsed, c.gap), c.frame) << c.elapsed << " / " << c.gap;
+    }
 }
 
 }  // namespace
