@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/media/AnimatorStateBehaviour.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/serial/LoadContext.h"
 #include "engine/serial/SerialError.h"
 
 namespace engine {
@@ -84,14 +85,8 @@ bool ModeFits(AnimatorController::ConditionMode m, AnimatorParameterType t) {
 
 // Behaviour fields live in the controller file, outside any scene: assets resolve by resource
 // path, references to scene objects do not exist.
-class BehaviourFieldsContext : public SerialContext {
+class BehaviourFieldsContext : public LoadContext {
 public:
-    Json StoreReference(const Object*, const std::string& where) override {
-        throw std::logic_error(where + ": behaviour fields are only read");
-    }
-    Json StoreAsset(const Asset*, const Accept&, const std::string& where) override {
-        throw std::logic_error(where + ": behaviour fields are only read");
-    }
     Object* LoadReference(const Json& value, const std::string& where) override {
         if (value.is_null()) return nullptr;
         throw SerialError(where + ": a state behaviour cannot refer to scene objects");
