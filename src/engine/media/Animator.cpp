@@ -21,7 +21,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     controller_ = std::move(controller);
     if (!controller_) return;
     for (const auto& p : controller_->Parameters()) {
-        ParamValue v{&p};
+        ParamValue v{p};
         v.b = p.defaultBool;
         v.i = p.defaultInt;
         v.f = p.defaultFloat;
@@ -36,10 +36,10 @@ void Animator::SetController(Ref<AnimatorController> controller) {
 const Animator::ParamValue* Animator::FindParam(std::string_view name, AnimatorParameterType type,
                                                 const char* use) const {
     for (const auto& p : params_) {
-        if (p.def->name != name) continue;
-        if (p.def->type == type) return &p;
+        if (p.def.name != name) continue;
+        if (p.def.type == type) return &p;
         Log::Warning("Animator: cannot " + std::string(use) + " parameter '" + std::string(name) + "': it is a " +
-                     AnimatorParameterTypeName(p.def->type) + ", not a " + AnimatorParameterTypeName(type));
+                     AnimatorParameterTypeName(p.def.type) + ", not a " + AnimatorParameterTypeName(type));
         return nullptr;
     }
     Log::Warning("Animator: parameter '" + std::string(name) + "' does not exist");
@@ -52,7 +52,7 @@ Animator::ParamValue* Animator::FindParam(std::string_view name, AnimatorParamet
 
 bool Animator::HasParameter(std::string_view name) const {
     for (const auto& p : params_) {
-        if (p.def->name == name) return true;
+        if (p.def.name == name) return true;
     }
     return false;
 }
@@ -133,8 +133,8 @@ void Animator::AddBehaviour(std::string_view state, Ref<AnimatorStateBehaviour> 
 bool Animator::ConditionHolds(const AnimatorController::Condition& c) const {
     using M = AnimatorController::ConditionMode;
     for (const auto& p : params_) {
-        if (p.def->name != c.parameter) continue;
-        switch (p.def->type) {
+        if (p.def.name != c.parameter) continue;
+        switch (p.def.type) {
             case AnimatorParameterType::Bool:
             case AnimatorParameterType::Trigger:
                 return c.mode == M::If ? p.b : !p.b;
@@ -227,7 +227,7 @@ void Animator::Update(float deltaTime) {
     const AnimatorController::Transition t = *fire;
     for (const auto& c : t.conditions) {
         for (auto& p : params_) {
-            if (p.def->name == c.parameter && p.def->type == AnimatorParameterType::Trigger) p.b = false;
+            if (p.def.name == c.parameter && p.def.type == AnimatorParameterType::Trigger) p.b = false;
         }
     }
     if (!Exit() || controller_ != keep) return;
@@ -242,6 +242,11 @@ void Animator::Fields(FieldVisitor& v) {
 void Animator::OnAfterLoad() {
     Ref<AnimatorController> loaded = controller_;
     SetController(std::move(loaded));
+}
+
+void Animator::ReleaseReferences() {
+    Component::ReleaseReferences();
+    SetController(nullptr);
 }
 
 void Animator::OnFrame() { Update(Time::Delta()); }

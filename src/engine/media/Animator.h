@@ -30,6 +30,8 @@ class Animator : public Component, public StoreHooks {
 public:
     void Fields(FieldVisitor& v) override;
     void OnAfterLoad() override;
+    // Drops the controller, its behaviours and the state.
+    void ReleaseReferences() override;
 
     Ref<AnimatorController> Controller() const { return controller_; }
     // Parameters take the controller's defaults and each state gets fresh behaviours.
@@ -83,7 +85,7 @@ protected:
 
 private:
     struct ParamValue {
-        const AnimatorController::Parameter* def;
+        AnimatorController::Parameter def;  // a copy: the controller may be let go first
         bool b = false;
         int i = 0;
         float f = 0;

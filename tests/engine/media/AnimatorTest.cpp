@@ -196,6 +196,21 @@ TEST(AnimatorTest, PlayAndCodeAttachedBehaviours) {
     EXPECT_FALSE(other->GetBehaviours("Walk")[0] == a.GetBehaviours("Walk")[0]);
 }
 
+TEST(AnimatorTest, ADestroyedAnimatorLetsGoOfItsControllerSafely) {
+    testing_support::LogCapture log;
+    Fixture f;
+    f.animator->Update(0);
+    engine::AnimatorController* controller = f.animator->Controller().Get();
+    ASSERT_EQ(controller->RefCount(), 1) << "only the animator holds it";
+    f.node->Destroy();
+    f.scene.Frame(0.1);
+    Animator* gone = f.animator.Get();  // the memory stays while the handle is held
+    EXPECT_FALSE(gone->Controller());
+    EXPECT_FALSE(gone->HasState());
+    EXPECT_FALSE(gone->GetBool("Hurt"));  // reads nothing freed
+    gone->Update(0.1f);
+}
+
 TEST(AnimatorTest, ControllerFilesAreChecked) {
     struct Case {
         const char* name;
