@@ -8,6 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Screen.h"
 
 namespace moxly {
 
@@ -69,6 +73,15 @@ std::string SanitiseUtf8(const std::string& bytes) {
     return out;
 }
 
+template <class T>
+const T& Need(const T* p, const char* what) {
+    if (p == nullptr || !p->IsAlive()) throw engine::NullReferenceError(std::string("ZHelper: ") + what + " is absent");
+    return *p;
+}
+
+float ScreenW() { return static_cast<float>(engine::Screen::Width()); }
+float ScreenH() { return static_cast<float>(engine::Screen::Height()); }
+
 }  // namespace
 
 void ZHelper::Destroy(engine::Node* obj) {
@@ -93,6 +106,83 @@ void ZHelper::Traverse(engine::Node* parent, const std::function<void(engine::No
     }
 }
 
+
+engine::Vec3 ZHelper::ScreenPointToPlanePoint(const engine::Camera* cam, engine::Vec2 screenPos, float planeY,
+                                              const engine::Camera* camReal) {
+    const engine::Camera& c = Need(cam, "cam");
+    const engine::Ray ray = c.ScreenPointToRay(screenPos);
+    if (ray.direction.y == 0) {
+        engine::Log::Warning("Can't get point");
+        return {0, 0, 0};
+    }
+    const float t = (planeY - ray.origin.y) / ray.direction.y;
+    engine::Vec3 p = ray.origin + ray.direction * t;
+    if (camReal != nullptr && camReal->IsAlive()) p += camReal->GetNode().Position() - c.GetNode().Position();
+    return p;
+}
+
+engine::Vec3 ZHelper::ScreenPointToPlanePoint2D(const engine::Camera* cam, engine::Vec2 screenPos, float planeZ) {
+    const engine::Camera& c = Need(cam, "cam");
+    const engine::Vec3 at = c.GetNode().Position();
+    const float h = c.orthographic ? c.orthographicSize
+                                   : std::tan(c.fieldOfView * 0.5f / 180.0f * 3.14159265358979f) * (planeZ - at.z);
+    if (h == 0 || !std::isfinite(h)) return {at.x, at.y, planeZ};
+    const float k = ScreenH() / (2 * h);
+    const float halfW = static_cast<float>(engine::Screen::Width() / 2);
+    const float halfH = static_cast<float>(engine::Screen::Height() / 2);
+    return {(screenPos.x - halfW) / k + at.x, (screenPos.y - halfH) / k + at.y, planeZ};
+}
+
+engine::Vec2 ZHelper::ScreenPointTransToRect(engine::Vec2 pos, const engine::Node* refRect, const engine::Camera* cam) {
+    const engine::Node& rect = Need(refRect, "refRect");
+    engine::Vec2 l{0, 0};
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, pos, cam, l)) l = {0, 0};
+    const float w = ScreenW(), h = ScreenH();
+    const float r = rect.LocalRect().height;
+    if (r == 0) return {w * 0.5f, h * 0.5f};
+    return {(l.x / (r * w / h) + 0.5f) * w, (l.y / r + 0.5f) * h};
+}
+
+engine::Vec2 ZHelper::ScreenPointTransFromRect(engine::Vec2 pos, const engine::Node* refRect,
+                                               const engine::Camera* cam) {
+    const engine::Node& rect = Need(refRect, "refRect");
+    const float w = ScreenW(), h = ScreenH();
+    const float r = rect.LocalRect().height;
+    const engine::Vec3 l{r * w / h * (pos.x / w - 0.5f), r * (pos.y / h - 0.5f), 0};
+    const engine::Vec3 world = rect.TransformPoint(l);
+    // The same camera rule as the way in, so that the two are inverses under any canvas.
+    return engine::RectTransformUtility::WorldToScreenPoint(engine::RectTransformUtility::EffectiveCamera(rect, cam),
+                                                            world);
+}
+
+engine::Vec2 ZHelper::GetFixedWorldPosition(const engine::Node* rtransRef, const engine::Node* rtransTarget) {
+    const engine::Node& ref = Need(rtransRef, "rtransRef");
+    const engine::Node& target = Need(rtransTarget, "rtransTarget");
+    auto canvas = ref.GetComponentInParent<engine::Canvas>();
+    if (!canvas) {
+        engine::Log::Error("No Canvas");
+        return {0, 0};
+    }
+    const float s = canvas->GetNode().LocalScale().x;
+    const engine::Vec3 refPos = ref.Position();
+    const engine::Vec2 refSize = ref.SizeDelta(), refPivot = ref.Pivot(), size = target.SizeDelta();
+    const float left = refPos.x - s * refSize.x * refPivot.x;
+    const float bottom = refPos.y - s * refSize.y * refPivot.y;
+    float c = left + s * size.x;
+    float e = bottom - s * size.y;
+    const engine::Vec2 corner = engine::RectTransformUtility::WorldToScreenPoint(nullptr, {c, e, 0});
+    if (corner.x > ScreenW()) c = left + s * refSize.x;
+    if (corner.y < 0) e = bottom + s * refSize.y;
+    const engine::Vec3 centre{c - s * size.x * 0.5f, e + s * size.y * 0.5f, 0};
+    const engine::Vec2 screen = engine::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
+    const engine::Node* parent = target.Parent();
+    engine::Vec3 world;
+    if (parent == nullptr ||
+        !engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(*parent, screen, nullptr, world)) {
+        return {0, 0};
+    }
+    return {world.x, world.y};
+}
 
 float ZHelper::LinearToTarget(float now, float target, float speedPerSecond) {
     const float step = engine::Time::Delta() * speedPerSecond;

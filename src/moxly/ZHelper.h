@@ -11,9 +11,15 @@
 #include "engine/core/Color.h"
 #include "engine/core/EnumDescriptions.h"
 #include "engine/core/Node.h"
+#include "engine/core/Vec2.h"
 #include "engine/core/Vec2Int.h"
+#include "engine/core/Vec3.h"
 #include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/EventTriggerEntry.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace moxly {
 
@@ -34,6 +40,30 @@ public:
 
     // Depth-first, each node before its children; the child count is read again at every step.
     static void Traverse(engine::Node* parent, const std::function<void(engine::Node&)>& dofunc);
+
+    // --- projections (screen points in pixels from the bottom left). An absent camera or
+    // rectangle where one is needed throws NullReferenceError.
+
+    // Where cam's ray through the screen point meets the plane y = planeY, moved by
+    // camReal's position minus cam's when camReal is present; a ray along the plane logs
+    // "Can't get point" and gives (0, 0, 0).
+    static engine::Vec3 ScreenPointToPlanePoint(const engine::Camera* cam, engine::Vec2 screenPos, float planeY,
+                                                const engine::Camera* camReal = nullptr);
+    // The world point on the plane z = planeZ under a screen point, for a camera looking along
+    // z. A view of no height (the plane through the camera, an orthographic size of 0) gives
+    // the camera's own x and y.
+    static engine::Vec3 ScreenPointToPlanePoint2D(const engine::Camera* cam, engine::Vec2 screenPos, float planeZ);
+    // A screen point on refRect, where refRect shows a picture of the whole screen, to the
+    // screen point it stands for. A rectangle of no height shows nothing: the screen's centre.
+    static engine::Vec2 ScreenPointTransToRect(engine::Vec2 pos, const engine::Node* refRect,
+                                               const engine::Camera* cam);
+    // The inverse of ScreenPointTransToRect.
+    static engine::Vec2 ScreenPointTransFromRect(engine::Vec2 pos, const engine::Node* refRect,
+                                                 const engine::Camera* cam);
+    // The world x, y for the centre of the popup rtransTarget so that it hangs under
+    // rtransRef, flipped to stay on the screen; "No Canvas" and (0, 0) when rtransRef is not
+    // under a canvas.
+    static engine::Vec2 GetFixedWorldPosition(const engine::Node* rtransRef, const engine::Node* rtransTarget);
 
     // One frame's step (game time) of now toward target.
     static float LinearToTarget(float now, float target, float speedPerSecond);
