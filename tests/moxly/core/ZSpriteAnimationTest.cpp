@@ -12,33 +12,19 @@
 #include "engine/media/SpriteRenderer.h"
 #include "engine/serial/SceneFile.h"
 #include "moxly/ZSpriteAnimation.h"
+#include "moxly/core/FrameAnimationScene.h"
 
 using engine::Ref;
 using engine::Scene;
 
 namespace {
 
-struct Setup {
-    int frameRate = 10;
-    bool loop = false;
-    float delay = 0;
-    bool destroyOnOver = true;
-    std::string start = "Walk";
-    std::string sprites = R"("Imgs/f0", "Imgs/f1", "Imgs/f2")";
-};
-
-// The scene as the editor stores it: a renderer showing "own" and the animation on it.
-std::string SceneText(const Setup& s) {
+// A renderer showing "own" and the animation on it.
+std::string SceneText(const AniSetup& s) {
     return R"({"nodes": [{"name": "Anim", "components": [
         {"type": "SpriteRenderer", "id": 1, "fields": {"sprite": "Imgs/own"}},
-        {"type": "ZSpriteAnimation", "fields": {"spr": 1,
-          "Animations": {"_keys": [
-            {"_key": "Other", "_value": {"FrameRate": 1, "IsLoop": true, "Sprites": ["Imgs/own"]}},
-            {"_key": "Walk", "_value": {"FrameRate": )" +
-           std::to_string(s.frameRate) + R"(, "IsLoop": )" + (s.loop ? "true" : "false") + R"(, "Sprites": [)" +
-           s.sprites + R"(]}}]},
-          "StartAnimation": ")" + s.start + R"(", "StartDelay": )" + std::to_string(s.delay) +
-           R"(, "DestroyOnOver": )" + (s.destroyOnOver ? "true" : "false") + R"(}}]}]})";
+        {"type": "ZSpriteAnimation", "fields": {"spr": 1, )" +
+           AnimationFields(s) + R"(, "DestroyOnOver": )" + (s.destroyOnOver ? "true" : "false") + R"(}}]}]})";
 }
 
 // The animation starts in the first frame; times between frames keep clear of frame edges.
@@ -50,7 +36,7 @@ struct Point {
 
 struct Case {
     const char* name;
-    Setup setup;
+    AniSetup setup;
     std::vector<Point> timeline;
 };
 
