@@ -7,6 +7,11 @@ ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer, 0);
 
 namespace engine {
 
+float SpriteRenderer::GetMaterialFloat(const std::string& name) const {
+    auto it = material_.find(name);
+    return it == material_.end() ? 0.0f : it->second;
+}
+
 void SpriteRenderer::Fields(FieldVisitor& v) {
     v.Field("sprite", sprite_);
     v.Field("color", color_);

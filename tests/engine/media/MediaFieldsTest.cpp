@@ -51,6 +51,10 @@ TEST_F(MediaFieldsTest, SceneFilesSetAndKeepTheMediaFields) {
     EXPECT_FALSE(sr->flipY);
     EXPECT_EQ(sr->sortingLayerName, "Map");
     EXPECT_EQ(sr->sortingOrder, 3);
+    EXPECT_EQ(sr->GetMaterialFloat("_OutlineAlpha"), 0);
+    sr->SetMaterialFloat("_OutlineAlpha", 1);
+    EXPECT_EQ(sr->GetMaterialFloat("_OutlineAlpha"), 1);
+    sr->SetMaterialFloat("_OutlineAlpha", 0);
 
     ASSERT_TRUE(anim->Controller());
     EXPECT_EQ(anim->Controller()->ResourcePath(), "Anim/Plain");
