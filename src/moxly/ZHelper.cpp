@@ -8,10 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/media/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "moxly/managers/ZMgrUI.h"
 
 namespace moxly {
 
@@ -82,7 +86,45 @@ const T& Need(const T* p, const char* what) {
 float ScreenW() { return static_cast<float>(engine::Screen::Width()); }
 float ScreenH() { return static_cast<float>(engine::Screen::Height()); }
 
+float FadeDuration() { return ZMgrUI::Ins->TweenDuration; }
+
+// The fades of groups and graphics differ only in how the alpha is read and written.
+template <class T>
+engine::Tween FadeOut(T* target, const char* what) {
+    Need(target, what);
+    engine::Ref<T> t(target);
+    engine::Tweens::Kill(t, false);
+    engine::Ref<engine::Node> node = t->NodeRef();
+    return engine::Tweens::To(
+               t, [t] { return t.Get()->GetAlpha(); }, [t](float a) { t.Get()->SetAlpha(a); }, 0.0f, FadeDuration())
+        .OnComplete([node] {
+            if (node) node->SetActive(false);
+        });
+}
+
+template <class T>
+engine::Tween FadeIn(T* target, bool isDirect, const char* what) {
+    Need(target, what);
+    engine::Ref<T> t(target);
+    engine::Tweens::Kill(t, false);
+    const float duration = isDirect ? 0.0f : FadeDuration();
+    engine::Node& node = t->GetNode();
+    if (!node.ActiveSelf()) t->SetAlpha(0);
+    node.SetActive(true);
+    return engine::Tweens::To(
+        t, [t] { return t.Get()->GetAlpha(); }, [t](float a) { t.Get()->SetAlpha(a); }, 1.0f, duration);
+}
+
 }  // namespace
+
+engine::Tween ZHelper::FadeOutCGroup(engine::CanvasGroup* cgroup) { return FadeOut(cgroup, "cgroup"); }
+engine::Tween ZHelper::FadeInCGroup(engine::CanvasGroup* cgroup, bool isDirect) {
+    return FadeIn(cgroup, isDirect, "cgroup");
+}
+engine::Tween ZHelper::FadeOutUIGraphic(engine::Graphic* graphic) { return FadeOut(graphic, "graphic"); }
+engine::Tween ZHelper::FadeInUIGraphic(engine::Graphic* graphic, bool isDirect) {
+    return FadeIn(graphic, isDirect, "graphic");
+}
 
 void ZHelper::Destroy(engine::Node* obj) {
     if (obj == nullptr || obj->IsDestroyPending()) return;

@@ -15,10 +15,13 @@
 #include "engine/core/Vec2Int.h"
 #include "engine/core/Vec3.h"
 #include "engine/serial/FieldEnumNames.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventTriggerEntry.h"
 
 namespace engine {
 class Camera;
+class CanvasGroup;
+class Graphic;
 }
 
 namespace moxly {
@@ -104,6 +107,19 @@ public:
     static void ParticleSetSpeed(const engine::Ref<engine::Node>& particleRoot, float speed) {
         ParticleSetSpeed(particleRoot.Get(), speed);
     }
+
+    // --- fades over ZMgrUI's TweenDuration on game time. Each first kills the tweens of its
+    // target without completing them. An absent target, or no ZMgrUI, throws
+    // NullReferenceError.
+
+    // Alpha to 0, then the group's node is deactivated.
+    static engine::Tween FadeOutCGroup(engine::CanvasGroup* cgroup);
+    // Activates the group's node (from alpha 0 when the node itself was inactive) and fades to
+    // alpha 1; isDirect makes it a tween of no length.
+    static engine::Tween FadeInCGroup(engine::CanvasGroup* cgroup, bool isDirect = false);
+    // The same on the alpha of a graphic's colour (red, green and blue stay).
+    static engine::Tween FadeOutUIGraphic(engine::Graphic* graphic);
+    static engine::Tween FadeInUIGraphic(engine::Graphic* graphic, bool isDirect = false);
 
     // Standard Base64 (RFC 4648, padded) of the text's bytes.
     static std::string Base64Encode(std::string_view str);

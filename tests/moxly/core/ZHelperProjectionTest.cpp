@@ -6,7 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
+#include "moxly/managers/ZMgrUI.h"
 #include "moxly/ZHelper.h"
 #include "support/LogCapture.h"
 
@@ -153,6 +156,83 @@ TEST_F(UiTest, PopupHangsUnderItsReferenceAndFlipsToStayOnScreen) {
     auto loose = scene.CreateNode("Loose");
     ExpectNear(ZHelper::GetFixedWorldPosition(loose.Get(), popup.Get()), {0, 0});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No Canvas"));
+}
+
+}  // namespace
+
+namespace {
+
+struct FadeTest : ::testing::Test {
+    Scene scene;
+    Ref<moxly::ZMgrUI> ui = scene.CreateNode("Managers")->AddComponent<moxly::ZMgrUI>();
+    Ref<engine::CanvasGroup> group = scene.CreateNode("Group")->AddComponent<engine::CanvasGroup>();
+    Ref<engine::Graphic> graphic = scene.CreateNode("Graphic")->AddComponent<engine::Graphic>();
+};
+
+TEST_F(FadeTest, GroupFadesOutThenItsNodeGoes) {
+    int earlier = 0;
+    ZHelper::FadeInCGroup(group.Get()).OnComplete([&] { ++earlier; });
+    engine::Tween t = ZHelper::FadeOutCGroup(group.Get());
+    scene.Frame(0.15);  // half the time, quadratic ease-out
+    EXPECT_NEAR(group->alpha, 0.25f, 1e-5f);
+    EXPECT_TRUE(group->GetNode().ActiveSelf());
+    scene.Frame(0.15);
+    EXPECT_EQ(group->alpha, 0);
+    EXPECT_FALSE(group->GetNode().ActiveSelf());
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_EQ(earlier, 0) << "the tween it replaced was killed, not completed";
+}
+
+TEST_F(FadeTest, GroupFadeInStartsFromZeroOnlyWhenItsNodeWasInactive) {
+    struct Case {
+        const char* name;
+        bool active;
+        bool isDirect;
+        float alpha;
+        float afterHalf;
+    };
+    const Case cases[] = {
+        {"active keeps its alpha", true, false, 0.4f, 0.4f + 0.6f * 0.75f},
+        {"inactive starts at 0", false, false, 0.8f, 0.75f},
+        {"direct", false, true, 0.8f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        group->GetNode().SetActive(c.active);
+        group->alpha = c.alpha;
+        ZHelper::FadeInCGroup(group.Get(), c.isDirect);
+        EXPECT_TRUE(group->GetNode().ActiveSelf());
+        scene.Frame(0.15);
+        EXPECT_NEAR(group->alpha, c.afterHalf, 1e-5f);
+        scene.Frame(0.15);
+        EXPECT_EQ(group->alpha, 1);
+    }
+}
+
+TEST_F(FadeTest, GraphicFadesKeepTheColour) {
+    graphic->SetColor({0.2f, 0.4f, 0.6f, 1});
+    ZHelper::FadeOutUIGraphic(graphic.Get());
+    scene.Frame(0.3);
+    EXPECT_EQ(graphic->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0}));
+    EXPECT_FALSE(graphic->GetNode().ActiveSelf());
+    graphic->SetAlpha(0.5f);
+    ZHelper::FadeInUIGraphic(graphic.Get());
+    EXPECT_EQ(graphic->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0})) << "inactive: from 0";
+    scene.Frame(0.3);
+    EXPECT_EQ(graphic->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 1}));
+    ui->TweenDuration = 1;
+    ZHelper::FadeOutUIGraphic(graphic.Get());
+    scene.Frame(0.25);
+    scene.Frame(0.25);
+    EXPECT_NEAR(graphic->GetAlpha(), 0.25f, 1e-5f) << "the manager's duration";
+}
+
+TEST_F(FadeTest, AbsentTargetsOrManagerThrow) {
+    EXPECT_THROW(ZHelper::FadeOutCGroup(nullptr), engine::NullReferenceError);
+    EXPECT_THROW(ZHelper::FadeInUIGraphic(nullptr), engine::NullReferenceError);
+    ui->GetNode().Destroy();
+    scene.Frame(0.1);
+    EXPECT_THROW(ZHelper::FadeOutCGroup(group.Get()), engine::NullReferenceError);
 }
 
 }  // namespace
