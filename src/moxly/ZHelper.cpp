@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -78,7 +79,7 @@ std::string SanitiseUtf8(const std::string& bytes) {
 }
 
 template <class T>
-const T& Need(const T* p, const char* what) {
+T& Need(T* p, const char* what) {
     if (p == nullptr || !p->IsAlive()) throw engine::NullReferenceError(std::string("ZHelper: ") + what + " is absent");
     return *p;
 }
@@ -88,31 +89,26 @@ float ScreenH() { return static_cast<float>(engine::Screen::Height()); }
 
 float FadeDuration() { return ZMgrUI::Ins->TweenDuration; }
 
-// The fades of groups and graphics differ only in how the alpha is read and written.
+// The fades of groups and graphics differ only in the alpha they drive.
 template <class T>
 engine::Tween FadeOut(T* target, const char* what) {
-    Need(target, what);
-    engine::Ref<T> t(target);
-    engine::Tweens::Kill(t, false);
-    engine::Ref<engine::Node> node = t->NodeRef();
-    return engine::Tweens::To(
-               t, [t] { return t.Get()->GetAlpha(); }, [t](float a) { t.Get()->SetAlpha(a); }, 0.0f, FadeDuration())
-        .OnComplete([node] {
-            if (node) node->SetActive(false);
-        });
+    T& t = Need(target, what);
+    engine::Tweens::Kill(&t, false);
+    engine::Ref<engine::Node> node = t.NodeRef();
+    return engine::TweenAlpha(t, 0.0f, FadeDuration()).OnComplete([node] {
+        if (node) node->SetActive(false);
+    });
 }
 
 template <class T>
 engine::Tween FadeIn(T* target, bool isDirect, const char* what) {
-    Need(target, what);
-    engine::Ref<T> t(target);
-    engine::Tweens::Kill(t, false);
+    T& t = Need(target, what);
+    engine::Tweens::Kill(&t, false);
     const float duration = isDirect ? 0.0f : FadeDuration();
-    engine::Node& node = t->GetNode();
-    if (!node.ActiveSelf()) t->SetAlpha(0);
+    engine::Node& node = t.GetNode();
+    if (!node.ActiveSelf()) t.SetAlpha(0);
     node.SetActive(true);
-    return engine::Tweens::To(
-        t, [t] { return t.Get()->GetAlpha(); }, [t](float a) { t.Get()->SetAlpha(a); }, 1.0f, duration);
+    return engine::TweenAlpha(t, 1.0f, duration);
 }
 
 }  // namespace
