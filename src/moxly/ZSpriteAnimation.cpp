@@ -1,6 +1,5 @@
 #include "moxly/ZSpriteAnimation.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "moxly/ZHelper.h"
@@ -8,10 +7,6 @@
 ENGINE_REGISTER_COMPONENT(moxly::ZSpriteAnimation, 0);
 
 namespace moxly {
-
-namespace {
-float Now() { return static_cast<float>(engine::Time::Current().TimeSinceStart()); }
-}  // namespace
 
 void ZSpriteAnimation::Fields(engine::FieldVisitor& v) {
     v.Field("spr", spr);
@@ -23,7 +18,7 @@ void ZSpriteAnimation::Fields(engine::FieldVisitor& v) {
 
 void ZSpriteAnimation::PlayAni(const std::string& aniName) {
     AniName = aniName;
-    AniTimeStart = Now();
+    AniTimeStart = ZDataSpriteAni::Now();
     AniTimeGap = Animations[aniName].FrameGap();
 }
 
@@ -36,7 +31,7 @@ void ZSpriteAnimation::OnStarted() {
 void ZSpriteAnimation::OnFrame() {
     if (!AniName || !Animations.ContainsKey(*AniName)) return;
     const ZDataSpriteAni& record = Animations[*AniName];
-    const float elapsed = Now() - AniTimeStart;
+    const float elapsed = ZDataSpriteAni::Now() - AniTimeStart;
     if (elapsed < 0) return;
     const std::int32_t frame = ZDataSpriteAni::FrameIndex(elapsed, AniTimeGap);
     const auto count = static_cast<std::int32_t>(record.Sprites.size());

@@ -1,16 +1,11 @@
 #include "moxly/ZUIImgAnimation.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 ENGINE_REGISTER_COMPONENT(moxly::ZUIImgAnimation, 0);
 
 namespace moxly {
-
-namespace {
-float Now() { return static_cast<float>(engine::Time::Current().TimeSinceStart()); }
-}  // namespace
 
 void ZUIImgAnimation::Fields(engine::FieldVisitor& v) {
     v.Field("img", img);
@@ -21,7 +16,7 @@ void ZUIImgAnimation::Fields(engine::FieldVisitor& v) {
 
 void ZUIImgAnimation::PlayAni(const std::string& aniName) {
     AniName = aniName;
-    AniTimeStart = Now();
+    AniTimeStart = ZDataSpriteAni::Now();
     isOver = false;
     const ZDataSpriteAni& record = Animations[aniName];
     AniTimeGap = record.FrameGap();
@@ -38,7 +33,7 @@ void ZUIImgAnimation::OnActivated() {
 void ZUIImgAnimation::OnFrame() {
     if (!AniName || !Animations.ContainsKey(*AniName) || isOver) return;
     const ZDataSpriteAni& record = Animations[*AniName];
-    const float elapsed = Now() - AniTimeStart;
+    const float elapsed = ZDataSpriteAni::Now() - AniTimeStart;
     if (elapsed < 0) return;
     const std::int32_t frame = ZDataSpriteAni::FrameIndex(elapsed, AniTimeGap);
     const auto count = static_cast<std::int32_t>(record.Sprites.size());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Time.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace moxly {
@@ -12,6 +13,8 @@ void ZDataSpriteAni::Fields(engine::FieldVisitor& v) {
     v.Field("IsLoop", IsLoop);
     v.Field("Sprites", Sprites);
 }
+
+float ZDataSpriteAni::Now() { return static_cast<float>(engine::Time::Current().TimeSinceStart()); }
 
 float ZDataSpriteAni::FrameGap() const {
     if (FrameRate <= 0) return std::numeric_limits<float>::infinity();

@@ -21,6 +21,8 @@ public:
 
     void Fields(engine::FieldVisitor& v);
 
+    // The clock the animations follow: game time in seconds.
+    static float Now();
     // Seconds per frame: 1 / FrameRate; a rate of 0 or below never moves on (infinite).
     float FrameGap() const;
     // floor(elapsed / gap) for elapsed >= 0, 0 when the gap is infinite, at most INT32_MAX.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -9,6 +8,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/serial/SceneFile.h"
+#include "support/ResourceRootScope.h"
 
 using engine::Ref;
 using engine::Resources;
@@ -27,12 +27,7 @@ const char* kScene = R"({"nodes": [
 ]})";
 
 struct MediaFieldsTest : ::testing::Test {
-    void SetUp() override {
-        oldRoot = Resources::Root();
-        Resources::SetRoot(std::string(FS_TEST_DATA) + "/media");
-    }
-    void TearDown() override { Resources::SetRoot(oldRoot); }
-    std::filesystem::path oldRoot;
+    testing_support::ResourceRootScope root{std::string(FS_TEST_DATA) + "/media"};
 };
 
 TEST_F(MediaFieldsTest, SceneFilesSetAndKeepTheMediaFields) {

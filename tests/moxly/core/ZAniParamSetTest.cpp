@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,10 @@
 #include "engine/media/AnimatorController.h"
 #include "moxly/ZAniParamSet.h"
 #include "support/LogCapture.h"
+#include "support/ResourceRootScope.h"
 
 using engine::Animator;
+using engine::Ref;
 using moxly::ZAniParamSet;
 using moxly::ZAniParamType;
 using moxly::ZAniSetTime;
@@ -138,10 +139,11 @@ TEST(ZAniParamSetTest, AMissingParameterIsOnlyAWarning) {
 namespace {
 
 TEST(ZAniParamSetTest, ConfiguredFromTheControllerFile) {
-    const std::filesystem::path oldRoot = engine::Resources::Root();
-    engine::Resources::SetRoot(std::string(FS_TEST_DATA) + "/media");
-    auto controller = engine::Resources::Load<engine::AnimatorController>("Anim/Door");
-    engine::Resources::SetRoot(oldRoot);
+    Ref<engine::AnimatorController> controller;
+    {
+        testing_support::ResourceRootScope root(std::string(FS_TEST_DATA) + "/media");
+        controller = engine::Resources::Load<engine::AnimatorController>("Anim/Door");
+    }
     ASSERT_TRUE(controller);
     engine::Scene scene;
     auto animator = scene.CreateNode("A")->AddComponent<Animator>();

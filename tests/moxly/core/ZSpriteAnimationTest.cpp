@@ -2,17 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/serial/SceneFile.h"
 #include "moxly/ZSpriteAnimation.h"
 #include "moxly/core/FrameAnimationScene.h"
+#include "support/ResourceRootScope.h"
 
 using engine::Ref;
 using engine::Scene;
@@ -41,12 +40,7 @@ struct Case {
 };
 
 struct ZSpriteAnimationTest : ::testing::Test {
-    void SetUp() override {
-        oldRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::string(FS_TEST_DATA) + "/media");
-    }
-    void TearDown() override { engine::Resources::SetRoot(oldRoot); }
-    std::filesystem::path oldRoot;
+    testing_support::ResourceRootScope root{std::string(FS_TEST_DATA) + "/media"};
 };
 
 std::string Shown(const Ref<engine::Node>& node, const Ref<engine::SpriteRenderer>& sr) {

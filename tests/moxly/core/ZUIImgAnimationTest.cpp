@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "moxly/ZUIImgAnimation.h"
 #include "moxly/core/FrameAnimationScene.h"
+#include "support/ResourceRootScope.h"
 
 using engine::Ref;
 using engine::Scene;
@@ -59,12 +59,7 @@ struct Fixture {
 };
 
 struct ZUIImgAnimationTest : ::testing::Test {
-    void SetUp() override {
-        oldRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::string(FS_TEST_DATA) + "/media");
-    }
-    void TearDown() override { engine::Resources::SetRoot(oldRoot); }
-    std::filesystem::path oldRoot;
+    testing_support::ResourceRootScope root{std::string(FS_TEST_DATA) + "/media"};
 };
 
 TEST_F(ZUIImgAnimationTest, FramesFromActivationAndOneOverAtTheEnd) {
