@@ -11,9 +11,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "moxly/managers/ZMgrUI.h"
@@ -143,7 +143,6 @@ void ZHelper::Traverse(engine::Node* parent, const std::function<void(engine::No
         Traverse(parent->Child(i).Get(), dofunc);
     }
 }
-
 
 engine::Vec3 ZHelper::ScreenPointToPlanePoint(const engine::Camera* cam, engine::Vec2 screenPos, float planeY,
                                               const engine::Camera* camReal) {

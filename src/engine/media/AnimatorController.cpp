@@ -6,6 +6,8 @@
 
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/Resources.h"
+#include "engine/json/JsonNode.h"
+#include "engine/json/JsonParseError.h"
 #include "engine/media/AnimatorStateBehaviour.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/LoadContext.h"
@@ -134,8 +136,9 @@ Ref<AnimatorStateBehaviour> AnimatorController::MakeBehaviour(const BehaviourSpe
 Ref<AnimatorController> AnimatorController::FromJson(std::string_view text) {
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+        // The shared reader: duplicate member names and runaway nesting are refused too.
+        root = JsonNode::ParseTree(text, "animator controller");
+    } catch (const JsonParseError& e) {
         Fail(std::string("not JSON: ") + e.what());
     }
     if (!root.is_object()) Fail("the root must be an object");

@@ -220,6 +220,7 @@ TEST(AnimatorTest, ControllerFilesAreChecked) {
     const Case cases[] = {
         {"not JSON", "{", "not JSON"},
         {"not an object", "[]", "root must be an object"},
+        {"a member named twice", R"({"states": [{"name": "A", "name": "B"}]})", "not JSON"},
         {"no states", R"({"states": []})", "no states"},
         {"state twice", R"({"states": [{"name": "A"}, {"name": "A"}]})", "defined twice"},
         {"negative length", R"({"states": [{"name": "A", "duration": -1}]})", "must not be negative"},
