@@ -29,7 +29,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     }
     for (const auto& s : controller_->States()) {
         auto& list = behaviours_.emplace_back();
-        for (const auto& spec : s.behaviours) list.push_back(AnimatorController::MakeBehaviour(spec));
+        for (const auto& entry : s.behaviours) list.push_back(AnimatorController::MakeBehaviour(entry));
     }
 }
 

@@ -123,11 +123,11 @@ const bool loaderRegistered = [] {
 
 }  // namespace
 
-Ref<AnimatorStateBehaviour> AnimatorController::MakeBehaviour(const BehaviourSpec& spec) {
-    Ref<AnimatorStateBehaviour> b = AnimatorStateBehaviourRegistry::Create(spec.type);
-    if (!b) Fail("unknown behaviour type \"" + spec.type + "\"");
+Ref<AnimatorStateBehaviour> AnimatorController::MakeBehaviour(const BehaviourEntry& entry) {
+    Ref<AnimatorStateBehaviour> b = AnimatorStateBehaviourRegistry::Create(entry.type);
+    if (!b) Fail("unknown behaviour type \"" + entry.type + "\"");
     BehaviourFieldsContext ctx;
-    FieldVisitor v(ctx, spec.fields, "state behaviour " + spec.type);
+    FieldVisitor v(ctx, entry.fields, "state behaviour " + entry.type);
     b->Fields(v);
     v.CheckAllVisited();
     return b;
@@ -191,21 +191,21 @@ Ref<AnimatorController> AnimatorController::FromJson(std::string_view text) {
         }
         for (const Json& b : List(s, "behaviours", where)) {
             if (!b.is_object()) Fail(where + ": a behaviour must be an object");
-            BehaviourSpec spec;
-            spec.type = Text(b, "type", where + " behaviour");
-            if (!AnimatorStateBehaviourRegistry::Contains(spec.type)) {
-                Fail(where + ": unknown behaviour type \"" + spec.type + "\"");
+            BehaviourEntry entry;
+            entry.type = Text(b, "type", where + " behaviour");
+            if (!AnimatorStateBehaviourRegistry::Contains(entry.type)) {
+                Fail(where + ": unknown behaviour type \"" + entry.type + "\"");
             }
             const Json* f = Member(b, "fields");
-            if (f && !f->is_object()) Fail(where + ": the fields of \"" + spec.type + "\" must be an object");
-            if (f) spec.fields = *f;
+            if (f && !f->is_object()) Fail(where + ": the fields of \"" + entry.type + "\" must be an object");
+            if (f) entry.fields = *f;
             // Made once here so that bad fields fail at load, not in the middle of a run.
             try {
-                MakeBehaviour(spec);
+                MakeBehaviour(entry);
             } catch (const SerialError& e) {
                 Fail(where + ": " + e.what());
             }
-            state.behaviours.push_back(std::move(spec));
+            state.behaviours.push_back(std::move(entry));
         }
         c->states_.push_back(std::move(state));
     }

@@ -58,7 +58,7 @@ public:
         std::vector<Condition> conditions;
         std::optional<float> exitTime;
     };
-    struct BehaviourSpec {
+    struct BehaviourEntry {
         std::string type;
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     };
@@ -66,7 +66,7 @@ public:
         std::string name;
         float duration = 1;
         bool loop = false;
-        std::vector<BehaviourSpec> behaviours;
+        std::vector<BehaviourEntry> behaviours;
     };
 
     static constexpr const char* AnyState = "*";
@@ -78,7 +78,7 @@ public:
     AssetKind Kind() const override { return AssetKind::Other; }
 
     // A new instance of a state's behaviour with its fields from the file.
-    static Ref<AnimatorStateBehaviour> MakeBehaviour(const BehaviourSpec& spec);
+    static Ref<AnimatorStateBehaviour> MakeBehaviour(const BehaviourEntry& entry);
 
     const std::vector<Parameter>& Parameters() const { return parameters_; }
     const std::vector<State>& States() const { return states_; }
