@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class App;
+class Scene;
+
+// What the frame loop runs on: a window, or nothing (headless).
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Called once before the first frame.
+    virtual void Start(App&) {}
+    // Feeds pending input into the scene; returns false when the user asked to quit.
+    virtual bool PumpEvents(App& app) = 0;
+    // Wall-clock seconds of the frame about to run (fixed in tests).
+    virtual double NextDelta() = 0;
+    // Draws the frame.
+    virtual void Present(Scene&) {}
+    // Writes the last frame as a PNG; false when this backend cannot.
+    virtual bool Screenshot(Scene&, const std::string& /*path*/) { return false; }
+    virtual const char* Name() const = 0;
+};
+
+}  // namespace engine
