@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "support/ExpectVec.h"
 
 using engine::Node;
 using engine::Quat;
@@ -16,11 +17,7 @@ namespace {
 
 class Tag : public engine::Component {};
 
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
-    EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
+void ExpectNear(Vec3 a, Vec3 b) { testing_support::ExpectNear(a, b, 1e-3f); }
 
 }  // namespace
 
