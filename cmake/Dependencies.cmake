@@ -9,6 +9,8 @@ find_package(spdlog REQUIRED)
 find_package(fmt REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
+# OGG clips are decoded with the Vorbis library SDL_mixer itself uses (libvorbis-dev).
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 if(FS_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,0 +1,306 @@
+#include "engine/json/JsonNode.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/NullReferenceError.h"
+#include "engine/json/JsonNumber.h"
+#include "engine/json/JsonParseError.h"
+
+namespace engine {
+
+namespace {
+
+// Reads like const char*, and leaves where it has got to in *seen, so that the tree builder can
+// tell where in the text a duplicate member name ends (the parser tells nobody that).
+class TrackingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator(const char* p, const char** seen) : p_(p), seen_(seen) {}
+    reference operator*() const { return *p_; }
+    TrackingIterator& operator++() {
+        *seen_ = ++p_;
+        return *this;
+    }
+    TrackingIterator operator++(int) {
+        TrackingIterator old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const TrackingIterator& other) const { return p_ == other.p_; }
+    bool operator!=(const TrackingIterator& other) const { return p_ != other.p_; }
+
+private:
+    const char* p_;
+    const char** seen_;
+};
+
+struct ErrorInfo {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string detail;
+};
+
+// Builds the tree like nlohmann's own DOM parser, but refuses a member name that its object
+// already has, and nesting beyond MaxDepth.
+class TreeBuilder : public nlohmann::json_sax<Json> {
+public:
+    TreeBuilder(const char* begin, const char** seen) : begin_(begin), seen_(seen) {}
+
+    Json root;
+    std::optional<ErrorInfo> error;
+
+    bool null() override { return Put(nullptr) != nullptr; }
+    bool boolean(bool val) override { return Put(val) != nullptr; }
+    bool number_integer(number_integer_t val) override { return Put(val) != nullptr; }
+    bool number_unsigned(number_unsigned_t val) override { return Put(val) != nullptr; }
+    bool number_float(number_float_t val, const string_t&) override { return Put(val) != nullptr; }
+    bool string(string_t& val) override { return Put(std::move(val)) != nullptr; }
+    bool binary(binary_t& val) override { return Put(std::move(val)) != nullptr; }
+
+    bool start_object(std::size_t) override { return Open(Json::value_t::object); }
+    bool key(string_t& val) override {
+        auto& object = stack_.back()->get_ref<Json::object_t&>();
+        auto [it, inserted] = object.emplace(std::move(val), nullptr);
+        if (!inserted) {
+            Fail("duplicate member \"" + it->first + "\" in one object");
+            return false;
+        }
+        member_ = &it->second;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::value_t::array); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        std::string detail = ex.what();
+        // nlohmann's text repeats the position; keep only what follows it.
+        const auto col = detail.find(", column ");
+        const auto colon = col == std::string::npos ? std::string::npos : detail.find(": ", col);
+        if (colon != std::string::npos) {
+            detail = detail.substr(colon + 2);
+        } else if (const auto close = detail.find("] "); close != std::string::npos) {
+            detail = detail.substr(close + 2);
+        }
+        Fail(detail);
+        return false;
+    }
+
+private:
+    template <class V>
+    Json* Put(V&& v) {
+        if (stack_.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        Json* top = stack_.back();
+        if (top->is_array()) {
+            top->get_ref<Json::array_t&>().emplace_back(std::forward<V>(v));
+            return &top->get_ref<Json::array_t&>().back();
+        }
+        *member_ = Json(std::forward<V>(v));
+        return member_;
+    }
+
+    bool Open(Json::value_t type) {
+        if (static_cast<int>(stack_.size()) >= JsonNode::MaxDepth) {
+            Fail("nested deeper than " + std::to_string(JsonNode::MaxDepth) + " levels");
+            return false;
+        }
+        stack_.push_back(Put(Json(type)));
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    void Fail(std::string detail) {
+        if (error) return;
+        ErrorInfo info;
+        const char* end = *seen_;
+        // The parser reads one character past a bad token; a line break there is not the place.
+        if (end > begin_ && end[-1] == '\n') --end;
+        const char* lineStart = begin_;
+        info.line = 1;
+        for (const char* p = begin_; p < end; ++p) {
+            if (*p == '\n') {
+                ++info.line;
+                lineStart = p + 1;
+            }
+        }
+        // Columns count characters, not bytes: UTF-8 continuation bytes are left out.
+        for (const char* p = lineStart; p < end; ++p)
+            if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++info.column;
+        info.detail = std::move(detail);
+        error = std::move(info);
+    }
+
+    const char* begin_;
+    const char** seen_;
+    std::vector<Json*> stack_;
+    Json* member_ = nullptr;
+};
+
+}  // namespace
+
+JsonNode::JsonNode(Json value) : doc_(std::make_shared<const Json>(std::move(value))), value_(doc_.get()) {}
+
+JsonNode JsonNode::Parse(std::string_view text, std::string_view source) {
+    return JsonNode(ParseTree(text, source));
+}
+
+Json JsonNode::ParseTree(std::string_view text, std::string_view source) {
+    const char* seen = text.data();
+    TreeBuilder builder(text.data(), &seen);
+    TrackingIterator first(text.data(), &seen), last(text.data() + text.size(), &seen);
+    const bool ok = Json::sax_parse(first, last, &builder);
+    if (!ok || builder.error) {
+        const ErrorInfo info = builder.error.value_or(ErrorInfo{1, 0, "not JSON"});
+        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
+    }
+    return std::move(builder.root);
+}
+
+JsonNode::Kind JsonNode::GetKind() const {
+    if (!value_) return Kind::Missing;
+    switch (value_->type()) {
+        case Json::value_t::null: return Kind::Null;
+        case Json::value_t::boolean: return Kind::Boolean;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return Kind::Number;
+        case Json::value_t::string: return Kind::String;
+        case Json::value_t::object: return Kind::Object;
+        case Json::value_t::array: return Kind::Array;
+        default: return Kind::Null;  // binary and discarded values never come from text
+    }
+}
+
+const char* JsonNode::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Missing: return "missing";
+        case Kind::Null: return "null";
+        case Kind::Number: return "a number";
+        case Kind::String: return "a string";
+        case Kind::Boolean: return "a boolean";
+        case Kind::Object: return "an object";
+        case Kind::Array: return "an array";
+    }
+    return "?";
+}
+
+JsonNode JsonNode::operator[](std::string_view key) const {
+    if (!IsObject()) return {};
+    const auto& object = value_->get_ref<const Json::object_t&>();
+    for (const auto& member : object)
+        if (member.first == key) return JsonNode(doc_, &member.second);
+    return {};
+}
+
+JsonNode JsonNode::operator[](std::size_t index) const {
+    if (!IsArray() || index >= value_->size()) return {};
+    return JsonNode(doc_, &(*value_)[index]);
+}
+
+JsonNode JsonNode::At(std::string_view key) const {
+    JsonNode node = (*this)[key];
+    if (node.IsMissing()) throw std::out_of_range("JSON has no member \"" + std::string(key) + "\"");
+    return node;
+}
+
+JsonNode JsonNode::At(std::size_t index) const {
+    JsonNode node = (*this)[index];
+    if (node.IsMissing())
+        throw std::out_of_range("JSON element " + std::to_string(index) + " is out of range (count " +
+                                std::to_string(Count()) + ")");
+    return node;
+}
+
+bool JsonNode::Has(std::string_view key) const { return !(*this)[key].IsMissing(); }
+
+std::size_t JsonNode::Count() const {
+    return value_ && (value_->is_object() || value_->is_array()) ? value_->size() : 0;
+}
+
+double JsonNode::AsDouble() const {
+    if (!value_) return 0;
+    switch (value_->type()) {
+        case Json::value_t::number_integer: return static_cast<double>(value_->get<std::int64_t>());
+        case Json::value_t::number_unsigned: return static_cast<double>(value_->get<std::uint64_t>());
+        case Json::value_t::number_float: return value_->get<double>();
+        case Json::value_t::string: {
+            double d = 0;
+            return JsonNumber::ParseDecimal(value_->get_ref<const std::string&>(), d) ? d : 0;
+        }
+        default: return 0;
+    }
+}
+
+std::int32_t JsonNode::AsInt() const {
+    if (!value_) return 0;
+    switch (value_->type()) {
+        case Json::value_t::number_integer: {
+            const auto v = value_->get<std::int64_t>();
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        }
+        case Json::value_t::number_unsigned: {
+            const auto v = value_->get<std::uint64_t>();
+            return v > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<std::int32_t>(v);
+        }
+        default: return JsonNumber::SaturateToInt32(AsDouble());
+    }
+}
+
+float JsonNode::AsFloat() const { return JsonNumber::NarrowToFloat(AsDouble()); }
+
+bool JsonNode::AsBool() const {
+    if (!value_) return false;
+    switch (value_->type()) {
+        case Json::value_t::boolean: return value_->get<bool>();
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return true;
+        case Json::value_t::string: {
+            const auto& s = value_->get_ref<const std::string&>();
+            auto equalsNoCase = [&s](std::string_view word) {
+                return s.size() == word.size() && std::equal(s.begin(), s.end(), word.begin(), [](char a, char b) {
+                           return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+                       });
+            };
+            if (equalsNoCase("false")) return false;
+            return !s.empty();
+        }
+        default: return false;
+    }
+}
+
+std::string JsonNode::AsString() const {
+    if (!value_) return {};
+    switch (value_->type()) {
+        case Json::value_t::string: return value_->get<std::string>();
+        case Json::value_t::boolean: return value_->get<bool>() ? "True" : "False";
+        case Json::value_t::number_integer: return std::to_string(value_->get<std::int64_t>());
+        case Json::value_t::number_unsigned: return std::to_string(value_->get<std::uint64_t>());
+        case Json::value_t::number_float: return JsonNumber::FormatInvariant(value_->get<double>());
+        default: return {};
+    }
+}
+
+const Json& JsonNode::Raw() const {
+    if (!value_) throw NullReferenceError("JSON node is missing");
+    return *value_;
+}
+
+std::string JsonNode::Dump() const { return value_ ? value_->dump() : std::string(); }
+
+}  // namespace engine
