@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -15,8 +16,10 @@ namespace engine {
 // A decoded sound: interleaved 16-bit PCM at its own frequency and channel count. Clips are
 // decoded whole when loaded, which suits short effects and music loops; WAV goes through
 // SDL's reader, OGG Vorbis through libvorbisfile, so no audio device is needed to load one.
-class AudioClip : public Object {
+class AudioClip : public Asset {
 public:
+    AssetKind Kind() const override { return AssetKind::AudioClip; }
+
     // samples: interleaved frames. Throws std::invalid_argument for a frequency or channel
     // count below 1, or a sample count that is not a whole number of frames.
     AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);

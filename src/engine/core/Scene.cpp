@@ -315,7 +315,8 @@ void Scene::RemovePhaseHook(int id) {
 
 void Scene::RunPhase(FramePhase phase) {
     // A hook may add or remove hooks; run those present when the phase began, if still there.
-    std::vector<int> ids;
+    std::vector<int>& ids = phaseIds_;
+    ids.clear();
     for (auto& h : hooks_) {
         if (h.phase == phase) ids.push_back(h.id);
     }

@@ -119,7 +119,7 @@ private:
     std::vector<Ref<Component>> batchComponents_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::vector<Hook> hooks_;
-    std::vector<Hook> hookScratch_;
+    std::vector<int> phaseIds_;  // reused: no allocation per frame
     int nextHookId_ = 1;
     int batchDepth_ = 0;
     bool inFrame_ = false;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/AsyncLoad.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// The folder of data shipped with the game as plain files (assets/StreamingAssets).
+class StreamingAssets {
+public:
+    StreamingAssets() = delete;
+
+    static const std::filesystem::path& Root();
+    static void SetRoot(std::filesystem::path root);
+
+    // Reads a whole text file under the root on a later frame of the current scene: completes
+    // with the text, or fails with an error text when the file cannot be read. A path that
+    // leaves the root throws ResourcePathError at once.
+    static Ref<AsyncLoad<std::string>> ReadTextAsync(std::string_view uri);
+};
+
+}  // namespace engine

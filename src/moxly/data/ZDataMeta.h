@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "moxly/serializable_dict/SerializableDictionary.h"
+
+namespace moxly {
+
+// Free-form values set in the editor on an object; nothing in the framework reads them.
+class ZDataMeta : public engine::Component {
+public:
+    NativeSerializableDictionary::SerializableDictionary<std::string, std::string> StrValues;
+    NativeSerializableDictionary::SerializableDictionary<std::string, int> IntValues;
+
+    void Fields(engine::FieldVisitor& v) override {
+        v.Field("StrValues", StrValues);
+        v.Field("IntValues", IntValues);
+    }
+};
+
+}  // namespace moxly
