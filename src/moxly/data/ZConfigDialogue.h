@@ -4,6 +4,11 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+template <class T>
+class RecordFields;
+}
+
 namespace moxly {
 
 // One dialogue line as stored in a dialogue file. Texts may be absent (a JSON null) as well
@@ -21,6 +26,9 @@ public:
     std::optional<std::string> Codes;
     // Jump label within the block; 0 is none.
     std::int32_t InnerID = 0;
+
+    // The properties in declaration order, as the record readers walk them.
+    static void Describe(engine::RecordFields<ZConfigDialogue>& f);
 };
 
 }  // namespace moxly

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/Tween.h"
 #include "moxly/data/ZConfigDialogue.h"
 #include "moxly/data/ZConfigDialogueCode.h"
 
@@ -35,6 +36,9 @@ public:
     // Commands that came due while the line was held, in the order they came due.
     std::vector<ZConfigDialogueCode> DCodesLater;
     bool DCodeWaiting = false;
+    // Tweens and timers started by the commands of the current line (and of earlier lines
+    // while they run); finished ones are dropped when a line is finished.
+    std::vector<engine::Tween> DTweens;
     // Held shared: a window keeps the file alive while it shows one of its lines.
     std::shared_ptr<ZDialogueBlocks> DFileBlocks;
 
