@@ -28,6 +28,16 @@ std::string Component::TypeName() const { return TypeRegistry::NameOf(typeid(*th
 
 int Component::ExecutionOrder() const { return TypeRegistry::ExecutionOrderOf(typeid(*this)); }
 
+namespace {
+void (*referenceReleaser)(Component&) = nullptr;
+}
+
+void Component::SetReferenceReleaser(void (*releaser)(Component&)) { referenceReleaser = releaser; }
+
+void Component::ReleaseReferences() {
+    if (referenceReleaser) referenceReleaser(*this);
+}
+
 void Component::Destroy() {
     if (!IsAlive() || !node_.Get()) return;
     node_.Get()->GetScene().RequestDestroy(*this);

@@ -43,6 +43,14 @@ public:
     // Stored (editor-set) fields, in declaration order.
     virtual void Fields(FieldVisitor&) {}
 
+    // Runs once the component is gone: drops the handles it holds, so that components that
+    // refer to each other (a window and its buttons' callbacks) do not keep each other alive.
+    // The default clears every reference among the stored fields; widgets also drop their
+    // callbacks. Overrides call the base.
+    virtual void ReleaseReferences();
+    // Set by the stored-field layer: clears the handles among a component's stored fields.
+    static void SetReferenceReleaser(void (*releaser)(Component&));
+
     // Component queries on the node this component is on.
     template <class T>
     Ref<T> GetComponent() const;

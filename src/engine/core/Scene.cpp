@@ -239,6 +239,10 @@ void Scene::DestroyNodeNow(Node& node) {
             if (c.Get()->created_) ++deadInUpdateList_;
         }
     }
+    for (auto& c : comps) {
+        Component& comp = *c.Get();
+        RunGuarded(HookName(comp, "ReleaseReferences"), [&] { comp.ReleaseReferences(); });
+    }
     for (auto& n : nodes) {
         Node* raw = n.Get();
         raw->MarkDestroyed();
@@ -256,6 +260,7 @@ void Scene::DestroyComponentNow(Component& c) {
     if (!c.IsAlive()) return;
     c.MarkDestroyed();
     if (c.created_) ++deadInUpdateList_;
+    RunGuarded(HookName(c, "ReleaseReferences"), [&] { c.ReleaseReferences(); });
     if (Node* n = c.node_.Get()) {
         auto& list = n->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Component>& r) { return r.Get() == &c; }),

@@ -18,6 +18,17 @@ FieldVisitor::FieldVisitor(LoadContext& ctx, const Json& in, std::string where)
     if (!in.is_object()) Fail(where_, "expected an object of fields, found " + KindOf(in));
 }
 
+FieldVisitor::FieldVisitor(ReleaseMode) : releasing_(true) {}
+
+namespace {
+void ReleaseStoredReferences(Component& c) {
+    FieldVisitor v{FieldVisitor::ReleaseMode{}};
+    c.Fields(v);
+}
+// Every program links this layer whole, so destroyed components always let go of their fields.
+const bool releaserInstalled = (Component::SetReferenceReleaser(&ReleaseStoredReferences), true);
+}  // namespace
+
 bool FieldVisitor::IsNull(std::string_view name) const {
     if (!in_) return false;
     auto it = in_->find(std::string(name));

@@ -72,6 +72,9 @@ public:
     FieldVisitor(StoreContext& ctx, Json& out, std::string where);
     // Loading from `in`; throws SerialError when it is not an object.
     FieldVisitor(LoadContext& ctx, const Json& in, std::string where);
+    // Neither: every handle among the fields is cleared (a destroyed component lets go).
+    struct ReleaseMode {};
+    explicit FieldVisitor(ReleaseMode);
 
     bool IsLoading() const { return in_ != nullptr; }
     bool IsStoring() const { return out_ != nullptr; }
@@ -81,6 +84,10 @@ public:
     // A field that the file lacks keeps its value.
     template <class T>
     void Field(std::string_view name, T& value) {
+        if (releasing_) {
+            Release(value);
+            return;
+        }
         std::string key(name);
         std::string where = where_ + "." + key;
         if (out_) {
@@ -118,6 +125,21 @@ private:
     static Color ParseColor(const Json& in, const std::string& where);
     static std::int64_t Integer(const Json& in, std::int64_t lo, std::uint64_t hi, const std::string& where);
     template <class T>
+    void Release(T& value) {
+        using namespace serial_detail;
+        if constexpr (IsRef<T>::value) {
+            value = nullptr;
+        } else if constexpr (IsOptional<T>::value) {
+            if (value) Release(*value);
+        } else if constexpr (IsVector<T>::value) {
+            if constexpr (!std::is_same_v<T, std::vector<bool>>) {
+                for (auto& item : value) Release(item);
+            }
+        } else if constexpr (Record<T>) {
+            value.Fields(*this);
+        }
+    }
+    template <class T>
     static std::string TypeLabel() {
         return TypeRegistry::NameOf(typeid(T));
     }
@@ -128,6 +150,7 @@ private:
     const Json* in_ = nullptr;
     std::string where_;
     std::vector<std::string> visited_;
+    bool releasing_ = false;
 };
 
 template <class T>
