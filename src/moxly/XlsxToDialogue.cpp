@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/StreamingAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -26,7 +27,7 @@ std::vector<std::filesystem::path> XlsxToDialogue::ListFiles(const std::filesyst
     return files;
 }
 
-std::filesystem::path XlsxToDialogue::Folder() { return std::filesystem::path(FS_SOURCE_ASSETS) / "StreamingAssets" / "XLSXDialogues"; }
+std::filesystem::path XlsxToDialogue::Folder() { return engine::StreamingAssets::Root() / "XLSXDialogues"; }
 
 void XlsxToDialogue::ReadData(bool isExport, bool isPlaying) {
     for ([[maybe_unused]] const auto& file : ListFiles(Folder())) {
