@@ -2,24 +2,16 @@
 
 #include "engine/tween/ShakeCore.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/tween/TweenOn.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
 
 namespace {
 
-// The node is the target, but a caller may retarget the tween: the accessors hold the node
-// themselves and leave a destroyed one alone.
 template <class Get, class Set>
 Tween On(Node& node, Get get, Set set, std::decay_t<std::invoke_result_t<Get&, Node&>> to, float duration) {
-    using T = std::decay_t<std::invoke_result_t<Get&, Node&>>;
-    Ref<Node> n(&node);
-    return Tweens::To(
-        n, [n, get] { return n ? get(*n.Get()) : T{}; },
-        [n, set](const T& v) {
-            if (n) set(*n.Get(), v);
-        },
-        to, duration);
+    return TweenOn(node, std::move(get), std::move(set), std::move(to), duration);
 }
 
 template <class T, class Get, class Set>

@@ -16,6 +16,12 @@ struct PointerEventData {
     Ref<Node> pointerEnter;   // node under the pointer that received enter
     Ref<Node> pointerPress;   // node that received down
     Ref<Node> pointerDrag;    // node being dragged
+    Ref<Node> rawPointerPress;    // node under the pointer at the press, handler or not
+    Ref<Node> pointerCurrentRaycast;  // node under the pointer now
+    bool eligibleForClick = false;
+    bool useDragThreshold = true;
+    Vec2 scrollDelta{};
+    int clickCount = 0;
 };
 
 }  // namespace engine

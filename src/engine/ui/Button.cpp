@@ -1,0 +1,26 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(engine::Button, 0);
+
+void Button::Press() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClicked(PointerEventData& e) {
+    if (e.button != 0) return;
+    Press();
+}
+
+void Button::OnSubmit() { Press(); }
+
+void Button::OnRemoved() {
+    onClick.RemoveAllListeners();
+    onClick.ClearPersistentListeners();
+}
+
+}  // namespace engine

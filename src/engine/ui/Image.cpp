@@ -1,0 +1,24 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(engine::Image, 0);
+
+void Image::SetSprite(Ref<Sprite> sprite) {
+    if (sprite.Get() == sprite_.Get()) return;
+    sprite_ = std::move(sprite);
+    Touch();
+    if (NodeRef()) LayoutRebuilder::MarkLayoutForRebuild(GetNode());
+}
+
+void Image::SetNativeSize() {
+    if (!sprite_) return;
+    Node& n = GetNode();
+    n.SetAnchorMax(n.AnchorMin());
+    n.SetSizeDelta({sprite_->Width(), sprite_->Height()});
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "engine/ui/RectMask2D.h"
+
+#include "engine/core/TypeRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(engine::RectMask2D, 0);

@@ -1,0 +1,35 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && NodeRef() && CanvasGroup::InteractableAt(GetNode());
+}
+
+Selectable::SelectionState Selectable::CurrentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (selected_) return SelectionState::Selected;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+unsigned Selectable::HandledPointerEvents() const {
+    return kPointerEnter | kPointerExit | kPointerDown | kPointerUp | kSelect | kDeselect;
+}
+
+void Selectable::OnPointerDown(PointerEventData& e) {
+    if (e.button != 0 || !IsInteractable()) return;
+    pointerDown_ = true;
+    if (auto es = EventSystem::Current()) es->SetSelectedGameObject(NodeRef());
+}
+
+void Selectable::OnDeactivated() {
+    pointerInside_ = pointerDown_ = false;
+    selected_ = false;
+}
+
+}  // namespace engine

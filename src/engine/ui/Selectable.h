@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IPointerHandler.h"
+
+namespace engine {
+
+// Base of the widgets that take input (buttons, toggles, sliders, scrollbars, input fields).
+// interactable is its own flag; IsInteractable also asks the canvas groups above.
+class Selectable : public Component, public IPointerHandler {
+public:
+    enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+
+    bool IsInteractable() const;
+    void SetInteractable(bool on) { interactable = on; }
+    // For drawing a tint: what the pointer and the selection make of the widget now.
+    SelectionState CurrentSelectionState() const;
+    bool IsPointerInside() const { return pointerInside_; }
+    bool IsPointerDown() const { return pointerDown_; }
+
+    unsigned HandledPointerEvents() const override;
+    void OnPointerEntered(PointerEventData&) override { pointerInside_ = true; }
+    void OnPointerLeft(PointerEventData&) override { pointerInside_ = false; }
+    void OnPointerDown(PointerEventData&) override;
+    void OnPointerUp(PointerEventData&) override { pointerDown_ = false; }
+    void OnSelected() override { selected_ = true; }
+    void OnDeselected() override { selected_ = false; }
+
+protected:
+    void OnDeactivated() override;
+
+private:
+    bool pointerInside_ = false;
+    bool pointerDown_ = false;
+    bool selected_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TrackAxis.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+// A value in a range, set by pressing or dragging along its track (the handle's parent, or
+// else the fill's parent). The fill and the handle follow the value.
+class Slider : public Selectable {
+public:
+    Ref<Node> fillRect;
+    Ref<Node> handleRect;
+    TrackDirection direction = TrackDirection::LeftToRight;
+    UiEvent<float> onValueChanged;
+
+    float MinValue() const { return min_; }
+    float MaxValue() const { return max_; }
+    void SetRange(float min, float max);
+    bool WholeNumbers() const { return whole_; }
+    void SetWholeNumbers(bool whole);
+
+    float Value() const { return value_; }
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    float NormalizedValue() const;
+    void SetNormalizedValue(float n);
+
+    unsigned HandledPointerEvents() const override {
+        return Selectable::HandledPointerEvents() | kInitializePotentialDrag | kDrag;
+    }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+    void OnDrag(PointerEventData& e) override;
+
+protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
+    void OnActivated() override { UpdateVisuals(); }
+
+private:
+    float Clamp(float v) const;
+    void Set(float v, bool notify);
+    void UpdateDrag(Vec2 screen);
+    void UpdateVisuals();
+
+    float min_ = 0;
+    float max_ = 1;
+    bool whole_ = false;
+    float value_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(engine::Toggle, 0);
+
+void Toggle::UpdateGraphic() {
+    if (graphic) graphic->SetEnabled(isOn_);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    UpdateGraphic();
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    SetIsOnWithoutNotify(on);
+    onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::OnPointerClicked(PointerEventData& e) {
+    if (e.button == 0) OnSubmit();
+}
+
+void Toggle::OnSubmit() {
+    if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::OnRemoved() {
+    onValueChanged.RemoveAllListeners();
+    onValueChanged.ClearPersistentListeners();
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Toggle : public Selectable {
+public:
+    Ref<Graphic> graphic;  // the check mark, shown (enabled) while on
+    UiEvent<bool> onValueChanged;
+
+    bool IsOn() const { return isOn_; }
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+
+    unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kPointerClick | kSubmit; }
+    void OnPointerClicked(PointerEventData& e) override;
+    void OnSubmit() override;
+
+protected:
+    // Listeners often hold their owners; dropping them here breaks such cycles.
+    void OnRemoved() override;
+    void OnActivated() override { UpdateGraphic(); }
+
+private:
+    void UpdateGraphic();
+    bool isOn_ = true;
+};
+
+}  // namespace engine

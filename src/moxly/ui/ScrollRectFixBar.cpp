@@ -1,0 +1,33 @@
+#include "moxly/ui/ScrollRectFixBar.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace moxly {
+
+ENGINE_REGISTER_COMPONENT(moxly::ScrollRectFixBar, 0);
+
+void ScrollRectFixBar::FixBar() {
+    if (auto bar = VerticalScrollbar()) bar->SetSize(BarSize);
+}
+
+void ScrollRectFixBar::OnAfterFrame() {
+    ScrollRect::OnAfterFrame();
+    FixBar();
+}
+
+void ScrollRectFixBar::Rebuild(engine::CanvasUpdate executing) {
+    ScrollRect::Rebuild(executing);
+    FixBar();
+}
+
+void ScrollRectFixBar::SetLayoutHorizontal() {
+    ScrollRect::SetLayoutHorizontal();
+    FixBar();
+}
+
+void ScrollRectFixBar::SetLayoutVertical() {
+    ScrollRect::SetLayoutVertical();
+    FixBar();
+}
+
+}  // namespace moxly

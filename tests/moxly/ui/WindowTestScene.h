@@ -1,0 +1,100 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "moxly/managers/ZMgrEvent.h"
+#include "moxly/managers/ZMgrUI.h"
+#include "moxly/ui/ZUIInitWin.h"
+#include "moxly/ui/ZUIWin.h"
+
+// Windows that count their hooks; the test scene is managers + overlay + windows under an init.
+class CountingWin : public moxly::ZUIWin {
+public:
+    int inits = 0, restores = 0, showOvers = 0, hideOvers = 0, activations = 0, deactivations = 0;
+    bool throwOnActivate = false;
+    std::vector<std::string>* journal = nullptr;
+
+    void Init() override { ++inits; }
+    void OnRestoreFocus() override {
+        ++restores;
+        Note("restore");
+    }
+    void SetFadeOptions(float delay, bool ignoreTimeScale) {
+        ShowDelay = delay;
+        IgnoreTimeScale = ignoreTimeScale;
+    }
+
+protected:
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(TypeName() + "." + what);
+    }
+    void OnShowOver() override {
+        ++showOvers;
+        Note("showOver");
+    }
+    void OnHideOver() override {
+        ++hideOvers;
+        Note("hideOver");
+    }
+    void OnActivated() override {
+        ++activations;
+        Note("activated");
+        if (throwOnActivate) throw std::runtime_error("activation failed");
+    }
+    void OnDeactivated() override {
+        ++deactivations;
+        Note("deactivated");
+    }
+};
+
+class WinA : public CountingWin {};
+class WinB : public CountingWin {};
+class WinC : public CountingWin {};
+class WinASub : public WinA {};
+
+struct WindowScene {
+    engine::Scene scene;
+    engine::Ref<moxly::ZMgrUI> ui;
+    engine::Ref<engine::Node> block;
+    engine::Ref<WinA> a;
+    engine::Ref<WinB> b;
+    engine::Ref<WinC> c;
+    engine::Ref<engine::EventSystem> events;
+
+    // Windows A, B, C registered in that order, all hidden.
+    WindowScene() {
+        engine::Scene::Batch batch(scene);
+        auto managers = scene.CreateNode("Managers");
+        managers->AddComponent<moxly::ZMgrEvent>();
+        ui = managers->AddComponent<moxly::ZMgrUI>();
+        events = scene.CreateNode("EventSystem")->AddComponent<engine::EventSystem>();
+        auto canvas = scene.CreateNode("Canvas");
+        auto init = canvas->AddComponent<moxly::ZUIInitWin>();
+        a = MakeWin<WinA>("WinA", canvas.Get());
+        b = MakeWin<WinB>("WinB", canvas.Get());
+        c = MakeWin<WinC>("WinC", canvas.Get());
+        block = scene.CreateNode("Block", canvas.Get());
+        block->SetActive(false);
+        ui->BlockObj = block;
+        (void)init;
+    }
+
+    template <class W>
+    engine::Ref<W> MakeWin(const char* name, engine::Node* parent) {
+        auto n = scene.CreateNode(name, parent);
+        n->SetActive(false);
+        n->AddComponent<engine::CanvasGroup>();
+        return n->AddComponent<W>();
+    }
+
+    void Frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) scene.Frame(dt);
+    }
+    // Lets every running fade end.
+    void Settle() { Frames(60, 0.05); }
+};
