@@ -16,6 +16,7 @@
 #include "engine/task/Task.h"
 #include "engine/task/Wait.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "moxly/data/ZDialogueSyntax.h"
 #include "moxly/managers/ZMgrDialogue.h"
 #include "moxly/managers/ZMgrUI.h"
@@ -132,8 +133,7 @@ void ZUIWinDialogue::OnFrame() {
     }
     if (DData->DCodeWaiting || DData->DContentIndex >= DData->DContentRealLen) return;
     DTextFadeTime += engine::Time::Delta();
-    // Exactly the gap is not enough; a sum of frame times that is the gap but for float
-    // rounding (three frames of 1/60 s) counts as exactly the gap.
+    // Exactly the gap is not enough, three frames of 1/60 s included.
     if (!(DTextFadeTime > DTextFadeTimeGap + RevealTolerance)) return;
     DTextFadeTime -= DTextFadeTimeGap;
     RevealOne();
@@ -154,19 +154,9 @@ void ZUIWinDialogue::RevealOne() {
 }
 
 engine::Tween ZUIWinDialogue::FadeCharacterIn(int index) {
-    if (!DTMPAnimatorNow) return {};
-    engine::TextCharAnimator chars = *DTMPAnimatorNow;
-    if (index >= chars.CharacterCount()) return {};
-    const auto& info = chars.GetText()->GetTextInfo().characterInfo[static_cast<std::size_t>(index)];
-    if (!info.isVisible) return {};
-    // Reads and writes check the index again: the text may be laid out anew meanwhile.
-    return engine::Tweens::To(
-        TxtContentNow,
-        [chars, index] { return index < chars.CharacterCount() ? chars.GetCharAlpha(index) : 1.0f; },
-        [chars, index](float a) mutable {
-            if (index < chars.CharacterCount()) chars.SetCharAlpha(index, a);
-        },
-        1.0f, tweenDuration());
+    if (!DTMPAnimatorNow || !TxtContentNow || index >= DTMPAnimatorNow->CharacterCount()) return {};
+    if (!TxtContentNow->GetTextInfo().characterInfo[static_cast<std::size_t>(index)].isVisible) return {};
+    return engine::TweenCharAlpha(*TxtContentNow, index, 1.0f, tweenDuration());
 }
 
 bool ZUIWinDialogue::LineUnfinished() const {

@@ -9,10 +9,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/TextCharAnimator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCharAnimator.h"
 #include "moxly/data/ZConfigDialogue.h"
 #include "moxly/data/ZConfigDialogueCode.h"
 #include "moxly/data/ZDataDialogue.h"
@@ -28,6 +28,7 @@ class ZUIWinDialogue : public ZUIWin {
 public:
     // Seconds of game time between two revealed characters.
     static constexpr float DTextFadeTimeGap = 0.05f;
+    // Float rounding of summed frame times: a clock this close to the gap counts as equal.
     static constexpr float RevealTolerance = 1e-6f;
     // Command-only lines passed through in a row without a stop before the window gives up:
     // a jump loop among them would otherwise never end.

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "moxly/data/ZDialogueSyntax.h"
 #include "moxly/managers/ZMgrAudio.h"
 #include "moxly/managers/ZMgrDialogue.h"
@@ -82,21 +83,16 @@ void ZUIWinDialogue::RunCode(ZConfigDialogueCode& tmpCode) {
 void ZUIWinDialogue::CodeBg(const ZConfigDialogueCode& tmpCode) {
     const auto& picture = tmpCode.Params.at(0);
     if (!RImgBGOld || !RImgBGNew) throw engine::NullReferenceError("the window has no background images");
+    if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the fade time");
+    float duration = ZMgrUI::Ins->TweenDuration;
     auto texture = engine::Resources::Load<engine::Texture2D>("Imgs/BG/" + picture);
     RImgBGOld->SetColor(RImgBGNew->GetColor());
     RImgBGOld->SetTexture(RImgBGNew->GetTexture());
     RImgBGNew->SetTexture(texture);
     RImgBGNew->SetColor({0, 0, 0, 0});
     ExecuteCodesTryWait(tmpCode);
-    if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the fade time");
-    float duration = ZMgrUI::Ins->TweenDuration;
-    engine::Ref<engine::RawImage> oldImg = RImgBGOld;
-    engine::Ref<engine::RawImage> newImg = RImgBGNew;
-    DData->DTweens.push_back(engine::Tweens::To(
-        oldImg, [oldImg] { return oldImg->GetAlpha(); }, [oldImg](float a) { oldImg->SetAlpha(a); }, 0.0f, duration));
-    auto show = engine::Tweens::To(
-        newImg, [newImg] { return newImg->GetColor(); }, [newImg](const engine::Color& c) { newImg->SetColor(c); },
-        engine::Color::White(), duration);
+    DData->DTweens.push_back(engine::TweenAlpha(*RImgBGOld, 0.0f, duration));
+    auto show = engine::TweenColor(*RImgBGNew, engine::Color::White(), duration);
     show.OnComplete(ForThisShowing([this, tmpCode] { ExecuteCodesTryContinue(tmpCode); }));
     DData->DTweens.push_back(show);
 }
