@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoTypewriter.h"
+#include "DemoStarter.h"
 #include "DemoWindow.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
@@ -18,7 +18,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "moxly/managers/ZMgrAudio.h"
+#include "moxly/managers/ZMgrDialogue.h"
 #include "moxly/managers/ZMgrEvent.h"
+#include "moxly/managers/ZMgrRes.h"
 #include "moxly/managers/ZMgrUI.h"
 #include "moxly/ui/ZUIInitWin.h"
 #include "moxly/ui/ZUIWinMsgBox.h"
@@ -107,17 +110,21 @@ void DemoScene::Build(Scene& scene) {
     Scene::Batch batch(scene);
     auto managers = Node::Create("Managers");
     managers->AddComponent<moxly::ZMgrEvent>();
+    managers->AddComponent<moxly::ZMgrRes>();
     auto ui = managers->AddComponent<moxly::ZMgrUI>();
+    managers->AddComponent<moxly::ZMgrAudio>();
+    managers->AddComponent<moxly::ZMgrDialogue>()->BlockPathToOpen = "Demo/1";
     Node::Create("EventSystem")->AddComponent<EventSystem>();
     auto canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    auto init = canvas->AddComponent<moxly::ZUIInitWin>();
+    canvas->AddComponent<moxly::ZUIInitWin>();
     Node* c = canvas.Get();
 
     auto winNode = Fill("WinDemo", c);
     winNode->SetActive(false);
     winNode->AddComponent<CanvasGroup>();
-    init->FirstShow = winNode->AddComponent<DemoWindow>();
+    auto win = winNode->AddComponent<DemoWindow>();
+    managers->AddComponent<DemoStarter>()->First = win;
     Node* w = winNode.Get();
 
     AddImage(*Fill("Background", w), Color(1, 1, 1), Backdrop());
@@ -158,19 +165,16 @@ void DemoScene::Build(Scene& scene) {
             false);
     });
 
+    // The line box the dialogue window types into: "Text" with "Content", "Speaker", "ArrowNext".
     auto dialogue = Place("Dialogue", w, 0, -350, 1700, 260);
     AddImage(*dialogue, Color(0.05f, 0.04f, 0.1f, 0.8f));
-    AddText(*Place("Speaker", dialogue.Get(), -640, 90, 300, 60), "<b>占卜师</b>", 40, Color(1, 0.8f, 0.5f),
-            HorizontalAlignment::Left);
-    auto line = AddText(*Place("Line", dialogue.Get(), 0, -20, 1560, 150), "", 44, Color(1, 1, 1),
-                        HorizontalAlignment::Left, VerticalAlignment::Top);
-    auto typer = dialogue->AddComponent<DemoTypewriter>();
-    typer->target = line;
-    typer->lines = {
-        "欢迎来到占卜店。今天想问些什么呢？",
-        "Each line is typed out one character at a time, <color=#FFB0B0>in colour</color> too.",
-        "命运之轮正在转动……",
-    };
+    auto lineText = Fill("Text", dialogue.Get());
+    AddText(*Place("Content", lineText.Get(), 0, -20, 1560, 150), "", 44, Color(1, 1, 1), HorizontalAlignment::Left,
+            VerticalAlignment::Top);
+    AddText(*Place("Speaker", lineText.Get(), -640, 90, 300, 60), "", 40, Color(1, 0.8f, 0.5f), HorizontalAlignment::Left);
+    AddText(*Place("ArrowNext", lineText.Get(), 800, -100, 60, 60), "▼", 36, Color(1, 0.85f, 0.4f));
+    win->LineBox = dialogue;
+    win->Next = MakeButton("Next", dialogue.Get(), 700, 90, 220, 70, "Next ▶");
 
     BuildMessageBox(c);
     // The input block of window fades: over everything, catching the pointer while shown.
