@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 
 using namespace engine;
 using Pixel = RenderTestScene::Pixel;
@@ -198,4 +199,21 @@ TEST(RendererTest, WidgetStatesTintTheirTargetGraphic) {
     button->interactable = false;
     s.Draw();
     EXPECT_TRUE(Near(s.At(960, 540), 100, 100, 100));  // 0.78 at half alpha over black
+}
+
+TEST(RendererTest, ScrollViewsShowTheirContentThroughTheViewportOnly) {
+    RenderTestScene s;
+    // A viewport x -200..200, y -100..100 (target 760..1160, 440..640) over a taller content.
+    auto view = s.Add("Scroll", nullptr, 0, 0, 400, 200);
+    auto scroll = view->AddComponent<ScrollRect>();
+    auto viewport = s.Add("Viewport", view.Get(), 0, 0, 400, 200);
+    scroll->viewport = viewport;
+    auto content = s.Add("Content", viewport.Get(), 0, 0, 800, 800);
+    scroll->content = content;
+    s.AddImage("Item", content.Get(), 0, 0, 800, 800, Color(1, 1, 1));
+    s.Draw();
+    EXPECT_EQ(s.CountAll(RenderTestScene::Lit), 400 * 200);
+    EXPECT_TRUE(Near(s.At(760, 440), 255, 255, 255));
+    EXPECT_TRUE(Near(s.At(759, 440), 0, 0, 0));
+    EXPECT_TRUE(Near(s.At(1160, 640), 0, 0, 0));
 }
