@@ -10,8 +10,8 @@ void DemoWindow::Init() {
     BtnNext = Next;
     ZUIWinDialogue::Init();
     DFast = [] { return engine::Input::Current().IsPressed("DFast"); };
-    engine::Ref<DemoWindow> self(this);
-    OnLineOver = [self] {
-        if (self && self->DData) engine::Log::Info("demo: line " + std::to_string(self->DData->DIndex + 1) + " typed");
+    // The window's own hook, called only by the window: a handle to itself would keep it alive.
+    OnLineOver = [this] {
+        if (DData) engine::Log::Info("demo: line " + std::to_string(DData->DIndex + 1) + " typed");
     };
 }
