@@ -4,10 +4,16 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Camera.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::BoxCollider2D, 0);
+
+void BoxCollider2D::Fields(FieldVisitor& v) {
+    v.Field("size", size);
+    v.Field("offset", offset);
+}
 
 bool BoxCollider2D::Raycast(Vec2 screen, float& distance) const {
     auto cam = Camera::Main();

@@ -5,10 +5,16 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::ContentSizeFitter, 0);
+
+void ContentSizeFitter::Fields(FieldVisitor& v) {
+    v.Field("horizontalFit", horizontalFit);
+    v.Field("verticalFit", verticalFit);
+}
 
 void ContentSizeFitter::OnActivated() { LayoutRebuilder::MarkLayoutForRebuild(GetNode()); }
 

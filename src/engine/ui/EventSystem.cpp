@@ -11,10 +11,16 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::EventSystem, -2000);
+
+void EventSystem::Fields(FieldVisitor& v) {
+    v.Field("sendNavigationEvents", sendNavigationEvents);
+    v.Field("pixelDragThreshold", pixelDragThreshold);
+}
 
 namespace {
 

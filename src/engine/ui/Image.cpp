@@ -2,10 +2,24 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Image, 0);
+
+void Image::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("sprite", sprite_);
+    v.Field("type", type);
+    v.Field("preserveAspect", preserveAspect);
+    v.Field("fillAmount", fillAmount);
+}
+
+void Image::OnAfterLoad() {
+    Graphic::OnAfterLoad();
+    if (NodeRef()) LayoutRebuilder::MarkLayoutForRebuild(GetNode());
+}
 
 void Image::SetSprite(Ref<Sprite> sprite) {
     if (sprite.Get() == sprite_.Get()) return;

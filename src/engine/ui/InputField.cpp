@@ -2,10 +2,25 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/text/RichTextParser.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::InputField, 0);
+
+void InputField::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("text", text_);
+    v.Field("textComponent", textComponent);
+    v.Field("placeholder", placeholder);
+    v.Field("characterLimit", characterLimit);
+    v.Field("lineType", lineType);
+}
+
+void InputField::OnAfterLoad() {
+    text_ = Sanitize(text_);
+    Refresh();
+}
 
 std::string InputField::Sanitize(const std::string& text) const {
     std::string out;

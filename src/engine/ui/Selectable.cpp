@@ -2,8 +2,14 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
+
+void Selectable::Fields(FieldVisitor& v) {
+    v.Field("interactable", interactable);
+    v.Field("targetGraphic", targetGraphic);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && NodeRef() && CanvasGroup::InteractableAt(GetNode());

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+
+#include "engine/serial/FieldEnumNames.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/Vec2.h"
 
@@ -16,5 +20,10 @@ inline float AxisOf(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 // Where a screen point falls along a rectangle's axis, 0 at the start and 1 at the end; false
 // when the point misses the rectangle's plane.
 bool TrackPosition(const Node& track, Vec2 screen, int axis, float& out);
+
+template <>
+struct FieldEnumNames<TrackDirection> {
+    static constexpr std::pair<TrackDirection, const char*> Values[] = {{TrackDirection::LeftToRight, "LeftToRight"}, {TrackDirection::RightToLeft, "RightToLeft"}, {TrackDirection::BottomToTop, "BottomToTop"}, {TrackDirection::TopToBottom, "TopToBottom"}};
+};
 
 }  // namespace engine

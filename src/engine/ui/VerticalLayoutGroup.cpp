@@ -6,10 +6,28 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::VerticalLayoutGroup, 0);
+
+void VerticalLayoutGroup::Padding::Fields(FieldVisitor& v) {
+    v.Field("left", left);
+    v.Field("right", right);
+    v.Field("top", top);
+    v.Field("bottom", bottom);
+}
+
+void VerticalLayoutGroup::Fields(FieldVisitor& v) {
+    v.Field("padding", padding);
+    v.Field("spacing", spacing);
+    v.Field("childAlignment", childAlignment);
+    v.Field("childControlWidth", childControlWidth);
+    v.Field("childControlHeight", childControlHeight);
+    v.Field("childForceExpandWidth", childForceExpandWidth);
+    v.Field("childForceExpandHeight", childForceExpandHeight);
+}
 
 void VerticalLayoutGroup::OnActivated() { LayoutRebuilder::MarkLayoutForRebuild(GetNode()); }
 void VerticalLayoutGroup::OnAfterFrame() { LayoutRebuilder::MarkLayoutForRebuild(GetNode()); }
