@@ -145,8 +145,8 @@ TEST(WindowManagerTest, FadesFollowTheirClockAndDelay) {
 }
 
 TEST(WindowManagerTest, CutShortFadesCompleteOnceAndKeepTheBlockBalanced) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     WindowScene s;
-    std::vector<std::string> journal;
     s.a->journal = &journal;
     s.a->SetFadeOptions(0.5f, false);
     s.ui->WinShow<WinA>();

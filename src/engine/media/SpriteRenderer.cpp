@@ -1,0 +1,24 @@
+#include "engine/media/SpriteRenderer.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
+
+ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer, 0);
+
+namespace engine {
+
+float SpriteRenderer::GetMaterialFloat(const std::string& name) const {
+    auto it = material_.find(name);
+    return it == material_.end() ? 0.0f : it->second;
+}
+
+void SpriteRenderer::Fields(FieldVisitor& v) {
+    v.Field("sprite", sprite_);
+    v.Field("color", color_);
+    v.Field("flipX", flipX);
+    v.Field("flipY", flipY);
+    v.Field("sortingLayerName", sortingLayerName);
+    v.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace engine
