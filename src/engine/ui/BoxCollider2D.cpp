@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/Camera.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Camera.h"
 
 namespace engine {
 

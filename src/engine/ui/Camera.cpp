@@ -4,8 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/Screen.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Screen.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 

@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include "engine/serial/FieldEnumNames.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/Camera.h"
 
 namespace engine {
@@ -44,7 +43,10 @@ protected:
 
 template <>
 struct FieldEnumNames<Canvas::RenderMode> {
-    static constexpr std::pair<Canvas::RenderMode, const char*> Values[] = {{Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"}, {Canvas::RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"}};
+    static constexpr std::pair<Canvas::RenderMode, const char*> Values[] = {
+        {Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+        {Canvas::RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"},
+    };
 };
 
 }  // namespace engine

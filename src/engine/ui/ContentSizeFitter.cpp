@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 

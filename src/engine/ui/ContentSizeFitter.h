@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "engine/serial/FieldEnumNames.h"
-
 #include "engine/core/Component.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -42,7 +41,11 @@ protected:
 
 template <>
 struct FieldEnumNames<ContentSizeFitter::FitMode> {
-    static constexpr std::pair<ContentSizeFitter::FitMode, const char*> Values[] = {{ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"}, {ContentSizeFitter::FitMode::MinSize, "MinSize"}, {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}};
+    static constexpr std::pair<ContentSizeFitter::FitMode, const char*> Values[] = {
+        {ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+        {ContentSizeFitter::FitMode::MinSize, "MinSize"},
+        {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"},
+    };
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 

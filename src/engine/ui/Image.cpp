@@ -1,8 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 

@@ -38,7 +38,11 @@ private:
 template <>
 struct FieldEnumNames<Image::Type> {
     static constexpr std::pair<Image::Type, const char*> Values[] = {
-        {Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"}, {Image::Type::Tiled, "Tiled"}, {Image::Type::Filled, "Filled"}};
+        {Image::Type::Simple, "Simple"},
+        {Image::Type::Sliced, "Sliced"},
+        {Image::Type::Tiled, "Tiled"},
+        {Image::Type::Filled, "Filled"},
+    };
 };
 
 }  // namespace engine

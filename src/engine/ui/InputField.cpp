@@ -1,8 +1,8 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/text/RichTextParser.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/text/RichTextParser.h"
 
 namespace engine {
 

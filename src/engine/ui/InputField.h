@@ -1,12 +1,10 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
-#include "engine/serial/FieldEnumNames.h"
-
-#include <string>
-
 #include "engine/core/Ref.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/serial/StoreHooks.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -60,7 +58,10 @@ private:
 
 template <>
 struct FieldEnumNames<InputField::LineType> {
-    static constexpr std::pair<InputField::LineType, const char*> Values[] = {{InputField::LineType::SingleLine, "SingleLine"}, {InputField::LineType::MultiLine, "MultiLine"}};
+    static constexpr std::pair<InputField::LineType, const char*> Values[] = {
+        {InputField::LineType::SingleLine, "SingleLine"},
+        {InputField::LineType::MultiLine, "MultiLine"},
+    };
 };
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 

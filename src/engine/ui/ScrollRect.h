@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "engine/serial/FieldEnumNames.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/ILayoutElement.h"
@@ -96,7 +95,11 @@ private:
 
 template <>
 struct FieldEnumNames<ScrollRect::MovementType> {
-    static constexpr std::pair<ScrollRect::MovementType, const char*> Values[] = {{ScrollRect::MovementType::Unrestricted, "Unrestricted"}, {ScrollRect::MovementType::Elastic, "Elastic"}, {ScrollRect::MovementType::Clamped, "Clamped"}};
+    static constexpr std::pair<ScrollRect::MovementType, const char*> Values[] = {
+        {ScrollRect::MovementType::Unrestricted, "Unrestricted"},
+        {ScrollRect::MovementType::Elastic, "Elastic"},
+        {ScrollRect::MovementType::Clamped, "Clamped"},
+    };
 };
 
 }  // namespace engine

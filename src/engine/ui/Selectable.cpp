@@ -1,8 +1,8 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 

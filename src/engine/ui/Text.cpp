@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 

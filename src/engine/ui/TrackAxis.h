@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "engine/serial/FieldEnumNames.h"
-
 #include "engine/core/Node.h"
 #include "engine/core/Vec2.h"
+#include "engine/serial/FieldEnumNames.h"
 
 namespace engine {
 
@@ -23,7 +22,12 @@ bool TrackPosition(const Node& track, Vec2 screen, int axis, float& out);
 
 template <>
 struct FieldEnumNames<TrackDirection> {
-    static constexpr std::pair<TrackDirection, const char*> Values[] = {{TrackDirection::LeftToRight, "LeftToRight"}, {TrackDirection::RightToLeft, "RightToLeft"}, {TrackDirection::BottomToTop, "BottomToTop"}, {TrackDirection::TopToBottom, "TopToBottom"}};
+    static constexpr std::pair<TrackDirection, const char*> Values[] = {
+        {TrackDirection::LeftToRight, "LeftToRight"},
+        {TrackDirection::RightToLeft, "RightToLeft"},
+        {TrackDirection::BottomToTop, "BottomToTop"},
+        {TrackDirection::TopToBottom, "TopToBottom"},
+    };
 };
 
 }  // namespace engine

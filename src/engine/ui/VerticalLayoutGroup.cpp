@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <utility>
-
-#include "engine/serial/FieldEnumNames.h"
-
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/ILayoutElement.h"
 
 namespace engine {
@@ -62,7 +60,17 @@ private:
 
 template <>
 struct FieldEnumNames<VerticalLayoutGroup::Alignment> {
-    static constexpr std::pair<VerticalLayoutGroup::Alignment, const char*> Values[] = {{VerticalLayoutGroup::Alignment::UpperLeft, "UpperLeft"}, {VerticalLayoutGroup::Alignment::UpperCenter, "UpperCenter"}, {VerticalLayoutGroup::Alignment::UpperRight, "UpperRight"}, {VerticalLayoutGroup::Alignment::MiddleLeft, "MiddleLeft"}, {VerticalLayoutGroup::Alignment::MiddleCenter, "MiddleCenter"}, {VerticalLayoutGroup::Alignment::MiddleRight, "MiddleRight"}, {VerticalLayoutGroup::Alignment::LowerLeft, "LowerLeft"}, {VerticalLayoutGroup::Alignment::LowerCenter, "LowerCenter"}, {VerticalLayoutGroup::Alignment::LowerRight, "LowerRight"}};
+    static constexpr std::pair<VerticalLayoutGroup::Alignment, const char*> Values[] = {
+        {VerticalLayoutGroup::Alignment::UpperLeft, "UpperLeft"},
+        {VerticalLayoutGroup::Alignment::UpperCenter, "UpperCenter"},
+        {VerticalLayoutGroup::Alignment::UpperRight, "UpperRight"},
+        {VerticalLayoutGroup::Alignment::MiddleLeft, "MiddleLeft"},
+        {VerticalLayoutGroup::Alignment::MiddleCenter, "MiddleCenter"},
+        {VerticalLayoutGroup::Alignment::MiddleRight, "MiddleRight"},
+        {VerticalLayoutGroup::Alignment::LowerLeft, "LowerLeft"},
+        {VerticalLayoutGroup::Alignment::LowerCenter, "LowerCenter"},
+        {VerticalLayoutGroup::Alignment::LowerRight, "LowerRight"},
+    };
 };
 
 }  // namespace engine
