@@ -11,6 +11,13 @@
 namespace engine {
 
 // The waits a Task can co_await. Resume points are documented on TaskScheduler.
+//
+// g++ 12 destroys a lambda temporary written inside a co_await expression twice when the
+// lambda captures something with a destructor (a Ref, a shared_ptr, a string). Name such a
+// predicate first; lambdas that capture only references or plain values are safe inline:
+//
+//   auto loaded = WaitUntil([self] { return self->ready; });
+//   co_await loaded;
 
 // The Update phase of the next frame.
 inline FrameAwaiter NextFrame() { return FrameAwaiter(Waiter::Point::Update); }

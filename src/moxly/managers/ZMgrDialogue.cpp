@@ -1,0 +1,115 @@
+#include "moxly/managers/ZMgrDialogue.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/ResourceRequest.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/Log.h"
+#include "engine/core/NullReferenceError.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/json/JsonNode.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/task/Wait.h"
+#include "moxly/JsonNodeExtension.h"
+#include "moxly/data/ZDialogueSyntax.h"
+#include "moxly/managers/ZBlockGuard.h"
+#include "moxly/managers/ZMgrUI.h"
+
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrDialogue, 0);
+
+namespace moxly {
+
+void ZMgrDialogue::Fields(engine::FieldVisitor& v) {
+    v.Field("CamBrain", CamBrain);
+    v.Field("CamFollow", CamFollow);
+}
+
+void ZMgrDialogue::AwakeForGame() {
+    ZSingleton::AwakeForGame();
+    JSEngine = std::make_unique<engine::JsEngine>();
+}
+
+std::shared_ptr<ZDialogueBlocks> ZMgrDialogue::ConvertFile(std::string_view text, std::string_view source) {
+    auto root = engine::JsonNode::Parse(text, source);
+    if (!root.IsObject()) {
+        throw std::runtime_error(std::string(source) + ": a dialogue file is a JSON object of blocks, not " +
+                                 engine::JsonNode::KindName(root.GetKind()));
+    }
+    auto blocks = std::make_shared<ZDialogueBlocks>();
+    const auto& props = RecordPropertyList<ZConfigDialogue>::Of();
+    root.ForEachMember([&](const std::string& key, const engine::JsonNode& value) {
+        if (!value.IsArray()) {
+            throw std::runtime_error(std::string(source) + ": block \"" + key + "\" is " +
+                                     engine::JsonNode::KindName(value.GetKind()) + ", not an array of lines");
+        }
+        std::vector<ZConfigDialogue> lines;
+        lines.reserve(value.Count());
+        value.ForEachElement([&](const engine::JsonNode& element) {
+            lines.push_back(JsonNodeExtension::Deserialize<ZConfigDialogue>(element, &props));
+        });
+        std::int32_t id = 0;
+        try {
+            id = ZDialogueSyntax::ParseInt32(key);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string(source) + ": block id " + e.what());
+        }
+        if (!blocks->emplace(id, std::move(lines)).second) {
+            throw std::runtime_error(std::string(source) + ": block id " + std::to_string(id) + " appears twice");
+        }
+    });
+    return blocks;
+}
+
+engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> DData) {
+    if (!DData || DData->DFileOld == DData->DFile) co_return;
+    DData->DFileOld = DData->DFile;
+    std::string path = "Dialogues/" + DData->DFile.value_or("");
+    std::optional<std::string> failure;
+    auto fail = [&](const std::exception& e) {
+        engine::Log::Exception(e, "loading the dialogue file " + path);
+        failure = e.what();
+    };
+    // The awaiter is named and outside any try block: g++ 12 destroys temporaries of a
+    // co_await operand twice.
+    engine::Ref<engine::ResourceRequest> request;
+    {
+        // Released however the load ends.
+        ZBlockGuard block;
+        try {
+            if (!DData->DFile) throw engine::NullReferenceError("no dialogue file named");
+            request = engine::Resources::LoadAsync<engine::TextAsset>(path);
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+        if (request) {
+            auto loaded = engine::WaitUntil([request] { return request->IsDone(); });
+            co_await loaded;
+        }
+    }
+    if (!failure) {
+        try {
+            if (request->Exception()) std::rethrow_exception(request->Exception());
+            if (!request->Error().empty()) throw std::runtime_error(request->Error());
+            auto asset = request->Get<engine::TextAsset>();
+            if (!asset) throw engine::NullReferenceError("no dialogue file " + path);
+            DData->DFileBlocks = ConvertFile(asset->Text(), path);
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+    }
+    if (!failure) co_return;
+    DData->DFile.reset();
+    DData->DFileOld.reset();
+    // No block of an older file may stand in for the one that failed.
+    DData->DFileBlocks.reset();
+    engine::RunGuarded("reporting a failed dialogue load", [&] {
+        if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the message box");
+        ZMgrUI::Ins->MsgShow("载入对话块失败:" + *failure, nullptr, true);
+    });
+}
+
+}  // namespace moxly
