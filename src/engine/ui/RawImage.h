@@ -35,7 +35,7 @@ public:
 private:
     Ref<Texture2D> texture_;
     std::map<std::string, float> material_;
-    // The material floats as a stored list; filled only around storing and loading.
+    // The material floats as a stored list: refreshed before storing, taken in after loading.
     struct MaterialFloat {
         std::string name;
         float value = 0;
