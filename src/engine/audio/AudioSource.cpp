@@ -8,10 +8,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 ENGINE_REGISTER_COMPONENT(engine::AudioSource, 0);
 
 namespace engine {
+
+void AudioSource::Fields(FieldVisitor& v) {
+    v.Field("clip", clip_);
+    v.Field("volume", volume_);
+    v.Field("pitch", pitch_);
+    v.Field("loop", loop_);
+    v.Field("mute", mute_);
+    v.Field("playOnAwake", playOnAwake_);
+}
+
+void AudioSource::OnAfterLoad() { volume_ = std::clamp(volume_, 0.0f, 1.0f); }
 
 void AudioSource::SetClip(Ref<AudioClip> clip) {
     if (clip == clip_) return;

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Component.h"
+#include "engine/serial/StoreHooks.h"
 
 namespace engine {
 
@@ -10,8 +11,12 @@ class AudioSystem;
 
 // Plays a clip on the scene's audio device. Settings changed while it plays apply to the
 // sound at once. It stops when its node is deactivated or it is removed.
-class AudioSource : public Component {
+class AudioSource : public Component, public StoreHooks {
 public:
+    void Fields(FieldVisitor& v) override;
+    // A loaded volume is kept within [0, 1] like a set one.
+    void OnAfterLoad() override;
+
     Ref<AudioClip> Clip() const { return clip_; }
     // A different clip stops what plays.
     void SetClip(Ref<AudioClip> clip);

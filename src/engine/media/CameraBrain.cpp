@@ -3,10 +3,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/media/VirtualCameraRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 ENGINE_REGISTER_COMPONENT(engine::CameraBrain, 0);
 
 namespace engine {
+
+void CameraBrain::Fields(FieldVisitor& v) {
+    v.Field("DefaultBlendDuration", DefaultBlendDuration);
+    v.Field("IgnoreTimeScale", IgnoreTimeScale);
+}
 
 void CameraBrain::OnAfterFrame() {
     const Time& time = GetNode().GetScene().GetTime();

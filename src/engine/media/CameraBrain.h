@@ -20,6 +20,8 @@ public:
     float DefaultBlendDuration = 2.0f;
     bool IgnoreTimeScale = false;
 
+    void Fields(FieldVisitor& v) override;
+
     // The camera chosen at the last update; absent before the first or when none is live.
     Ref<VirtualCamera> ActiveVirtualCamera() const { return active_; }
     bool IsBlending() const { return blend_.has_value(); }

@@ -3,10 +3,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/media/VirtualCameraRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 ENGINE_REGISTER_COMPONENT(engine::VirtualCamera, 0);
 
 namespace engine {
+
+void VirtualCamera::Fields(FieldVisitor& v) {
+    v.Field("Priority", Priority);
+}
 
 void VirtualCamera::OnActivated() {
     auto& registry = GetNode().GetScene().Service<VirtualCameraRegistry>();

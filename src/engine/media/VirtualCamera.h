@@ -14,6 +14,8 @@ class VirtualCamera : public Component {
 public:
     int Priority = 10;
 
+    void Fields(FieldVisitor& v) override;
+
     Vec3 Position() const { return GetNode().Position(); }
     bool IsLive() const { return IsActiveAndEnabled(); }
     // Grows with every activation in the scene; 0 before the first one.

@@ -3,11 +3,17 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Camera.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::BoxCollider2D, 0);
+
+void BoxCollider2D::Fields(FieldVisitor& v) {
+    v.Field("size", size);
+    v.Field("offset", offset);
+}
 
 bool BoxCollider2D::Raycast(Vec2 screen, float& distance) const {
     auto cam = Camera::Main();

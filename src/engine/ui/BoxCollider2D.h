@@ -13,6 +13,8 @@ public:
     Vec2 size{1, 1};
     Vec2 offset{};
 
+    void Fields(FieldVisitor& v) override;
+
     // Distance along the camera ray when the screen point hits the box.
     bool Raycast(Vec2 screen, float& distance) const;
 };

@@ -4,11 +4,19 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Camera, 0);
+
+void Camera::Fields(FieldVisitor& v) {
+    v.Field("orthographic", orthographic);
+    v.Field("orthographicSize", orthographicSize);
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClipPlane", nearClipPlane);
+}
 
 namespace {
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

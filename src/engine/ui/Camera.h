@@ -17,6 +17,8 @@ public:
     float fieldOfView = 60;      // vertical, degrees (perspective only)
     float nearClipPlane = 0.3f;
 
+    void Fields(FieldVisitor& v) override;
+
     // The first camera that is active and enabled in the current scene; absent when none.
     static Ref<Camera> Main();
 

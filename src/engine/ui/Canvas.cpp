@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Screen.h"
 
@@ -11,6 +12,14 @@ namespace engine {
 
 // Late, so that its UI refresh follows every other component's late-frame step.
 ENGINE_REGISTER_COMPONENT(engine::Canvas, 30000);
+
+void Canvas::Fields(FieldVisitor& v) {
+    v.Field("renderMode", renderMode);
+    v.Field("worldCamera", worldCamera);
+    v.Field("planeDistance", planeDistance);
+    v.Field("referenceResolution", referenceResolution);
+    v.Field("sortingOrder", sortingOrder);
+}
 
 float Canvas::ScaleFactor() const {
     float w = referenceResolution.x > 0 ? static_cast<float>(Screen::Width()) / referenceResolution.x : 1;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/Camera.h"
 
 namespace engine {
@@ -20,6 +23,8 @@ public:
     Vec2 referenceResolution{1920, 1080};
     int sortingOrder = 0;  // higher draws later, on top
 
+    void Fields(FieldVisitor& v) override;
+
     // Screen pixels per canvas unit: the reference resolution scaled to fit the screen.
     float ScaleFactor() const;
     // The camera that sees this canvas: absent for an overlay canvas.
@@ -34,6 +39,14 @@ public:
 protected:
     void OnActivated() override { Apply(); }
     void OnAfterFrame() override;
+};
+
+template <>
+struct FieldEnumNames<Canvas::RenderMode> {
+    static constexpr std::pair<Canvas::RenderMode, const char*> Values[] = {
+        {Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+        {Canvas::RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"},
+    };
 };
 
 }  // namespace engine

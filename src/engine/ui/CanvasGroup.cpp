@@ -1,10 +1,18 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::CanvasGroup, 0);
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+    v.Field("alpha", alpha);
+    v.Field("interactable", interactable);
+    v.Field("blocksRaycasts", blocksRaycasts);
+    v.Field("ignoreParentGroups", ignoreParentGroups);
+}
 
 namespace {
 template <class Fn>

@@ -13,6 +13,8 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    void Fields(FieldVisitor& v) override;
+
     float GetAlpha() const { return alpha; }
     void SetAlpha(float a) { alpha = a; }
 

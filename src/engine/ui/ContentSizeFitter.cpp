@@ -3,12 +3,18 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::ContentSizeFitter, 0);
+
+void ContentSizeFitter::Fields(FieldVisitor& v) {
+    v.Field("horizontalFit", horizontalFit);
+    v.Field("verticalFit", verticalFit);
+}
 
 void ContentSizeFitter::OnActivated() { LayoutRebuilder::MarkLayoutForRebuild(GetNode()); }
 

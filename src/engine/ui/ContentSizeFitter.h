@@ -1,6 +1,9 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/core/Component.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -14,6 +17,8 @@ public:
 
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+    void Fields(FieldVisitor& v) override;
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
@@ -32,6 +37,15 @@ protected:
     void FitAxis(Node& rect, int axis, DrivenRectTransformTracker& tracker, bool wholeUnits) const;
 
     DrivenRectTransformTracker tracker_;
+};
+
+template <>
+struct FieldEnumNames<ContentSizeFitter::FitMode> {
+    static constexpr std::pair<ContentSizeFitter::FitMode, const char*> Values[] = {
+        {ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+        {ContentSizeFitter::FitMode::MinSize, "MinSize"},
+        {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"},
+    };
 };
 
 }  // namespace engine

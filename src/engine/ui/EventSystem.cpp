@@ -5,6 +5,7 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,11 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::EventSystem, -2000);
+
+void EventSystem::Fields(FieldVisitor& v) {
+    v.Field("sendNavigationEvents", sendNavigationEvents);
+    v.Field("pixelDragThreshold", pixelDragThreshold);
+}
 
 namespace {
 

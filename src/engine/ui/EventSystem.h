@@ -23,6 +23,8 @@ public:
     bool sendNavigationEvents = true;
     int pixelDragThreshold = 10;
 
+    void Fields(FieldVisitor& v) override;
+
     const Ref<Node>& CurrentSelectedGameObject() const { return selected_; }
     void SetSelectedGameObject(Ref<Node> node);
 

@@ -1,8 +1,14 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+
+void Graphic::Fields(FieldVisitor& v) {
+    v.Field("color", color_);
+    v.Field("raycastTarget", raycastTarget);
+}
 
 void Graphic::SetColor(Color c) {
     if (c == color_) return;

@@ -4,12 +4,17 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/serial/StoreHooks.h"
 
 namespace engine {
 
 // Something drawn in a rectangle: image, raw image, text. Raycast targets take the pointer.
-class Graphic : public Component {
+class Graphic : public Component, public StoreHooks {
 public:
+    void Fields(FieldVisitor& v) override;
+    // A loaded colour is drawn anew.
+    void OnAfterLoad() override { Touch(); }
+
     Color GetColor() const { return color_; }
     virtual void SetColor(Color c);
     // Alpha of the colour alone, for fades.

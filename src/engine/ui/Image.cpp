@@ -1,11 +1,25 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Image, 0);
+
+void Image::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("sprite", sprite_);
+    v.Field("type", type);
+    v.Field("preserveAspect", preserveAspect);
+    v.Field("fillAmount", fillAmount);
+}
+
+void Image::OnAfterLoad() {
+    Graphic::OnAfterLoad();
+    if (NodeRef()) LayoutRebuilder::MarkLayoutForRebuild(GetNode());
+}
 
 void Image::SetSprite(Ref<Sprite> sprite) {
     if (sprite.Get() == sprite_.Get()) return;

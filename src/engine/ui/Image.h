@@ -1,7 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -11,6 +14,9 @@ namespace engine {
 class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
+
+    void Fields(FieldVisitor& v) override;
+    void OnAfterLoad() override;
 
     Type type = Type::Simple;
     bool preserveAspect = false;
@@ -27,6 +33,16 @@ public:
 
 private:
     Ref<Sprite> sprite_;
+};
+
+template <>
+struct FieldEnumNames<Image::Type> {
+    static constexpr std::pair<Image::Type, const char*> Values[] = {
+        {Image::Type::Simple, "Simple"},
+        {Image::Type::Sliced, "Sliced"},
+        {Image::Type::Tiled, "Tiled"},
+        {Image::Type::Filled, "Filled"},
+    };
 };
 
 }  // namespace engine

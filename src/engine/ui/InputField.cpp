@@ -1,11 +1,26 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/text/RichTextParser.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::InputField, 0);
+
+void InputField::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("text", text_);
+    v.Field("textComponent", textComponent);
+    v.Field("placeholder", placeholder);
+    v.Field("characterLimit", characterLimit);
+    v.Field("lineType", lineType);
+}
+
+void InputField::OnAfterLoad() {
+    text_ = Sanitize(text_);
+    Refresh();
+}
 
 std::string InputField::Sanitize(const std::string& text) const {
     std::string out;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Ref.h"
+#include "engine/serial/FieldEnumNames.h"
+#include "engine/serial/StoreHooks.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
@@ -10,9 +13,13 @@
 namespace engine {
 
 // A text entry. It takes typed text while it is the selected object and interactable.
-class InputField : public Selectable {
+class InputField : public Selectable, public StoreHooks {
 public:
     enum class LineType { SingleLine, MultiLine };
+
+    void Fields(FieldVisitor& v) override;
+    // The loaded text obeys the loaded limit and line type.
+    void OnAfterLoad() override;
 
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;  // shown while the text is empty
@@ -47,6 +54,14 @@ private:
 
     std::string text_;
     bool focused_ = false;
+};
+
+template <>
+struct FieldEnumNames<InputField::LineType> {
+    static constexpr std::pair<InputField::LineType, const char*> Values[] = {
+        {InputField::LineType::SingleLine, "SingleLine"},
+        {InputField::LineType::MultiLine, "MultiLine"},
+    };
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ public:
     float flexibleWidth = -1, flexibleHeight = -1;
     int layoutPriority = 1;
 
+    void Fields(FieldVisitor& v) override;
+
     float MinWidth() const override { return minWidth; }
     float PreferredWidth() const override { return preferredWidth; }
     float FlexibleWidth() const override { return flexibleWidth; }

@@ -3,10 +3,35 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::RawImage, 0);
+
+void RawImage::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("texture", texture_);
+    v.Field("uvRect", uvRect);
+    v.Field("materialFloats", storedMaterial_);
+}
+
+void RawImage::MaterialFloat::Fields(FieldVisitor& v) {
+    v.Field("name", name);
+    v.Field("value", value);
+}
+
+void RawImage::OnBeforeStore() {
+    storedMaterial_.clear();
+    for (auto& [name, value] : material_) storedMaterial_.push_back({name, value});
+}
+
+void RawImage::OnAfterLoad() {
+    Graphic::OnAfterLoad();
+    material_.clear();
+    for (auto& m : storedMaterial_) material_[m.name] = m.value;
+    storedMaterial_.clear();
+}
 
 void RawImage::SetTexture(Ref<Texture2D> texture) {
     texture_ = std::move(texture);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Rect.h"
@@ -15,6 +16,10 @@ namespace engine {
 class RawImage : public Graphic {
 public:
     Rect uvRect{0, 0, 1, 1};
+
+    void Fields(FieldVisitor& v) override;
+    void OnBeforeStore() override;
+    void OnAfterLoad() override;
 
     const Ref<Texture2D>& GetTexture() const { return texture_; }
     void SetTexture(Ref<Texture2D> texture);
@@ -30,6 +35,13 @@ public:
 private:
     Ref<Texture2D> texture_;
     std::map<std::string, float> material_;
+    // The material floats as a stored list: refreshed before storing, taken in after loading.
+    struct MaterialFloat {
+        std::string name;
+        float value = 0;
+        void Fields(FieldVisitor& v);
+    };
+    std::vector<MaterialFloat> storedMaterial_;
 };
 
 }  // namespace engine

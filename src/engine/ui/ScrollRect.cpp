@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -11,6 +12,17 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::ScrollRect, 0);
+
+void ScrollRect::Fields(FieldVisitor& v) {
+    v.Field("content", content);
+    v.Field("viewport", viewport);
+    v.Field("horizontal", horizontal);
+    v.Field("vertical", vertical);
+    v.Field("movementType", movementType);
+    v.Field("scrollSensitivity", scrollSensitivity);
+    v.Field("horizontalScrollbar", horizontalScrollbar_);
+    v.Field("verticalScrollbar", verticalScrollbar_);
+}
 
 Node& ScrollRect::ViewRect() const { return viewport ? *viewport : GetNode(); }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/ILayoutElement.h"
@@ -21,6 +24,8 @@ namespace engine {
 class ScrollRect : public Component, public IPointerHandler, public ILayoutController, public ICanvasElement {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    void Fields(FieldVisitor& v) override;
 
     Ref<Node> content;
     Ref<Node> viewport;  // absent: this node's own rectangle
@@ -86,6 +91,15 @@ private:
     Vec2 contentStart_{};
     Rect prevView_{};
     Rect prevContent_{};
+};
+
+template <>
+struct FieldEnumNames<ScrollRect::MovementType> {
+    static constexpr std::pair<ScrollRect::MovementType, const char*> Values[] = {
+        {ScrollRect::MovementType::Unrestricted, "Unrestricted"},
+        {ScrollRect::MovementType::Elastic, "Elastic"},
+        {ScrollRect::MovementType::Clamped, "Clamped"},
+    };
 };
 
 }  // namespace engine

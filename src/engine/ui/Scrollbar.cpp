@@ -4,14 +4,29 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Scrollbar, 0);
 
+void Scrollbar::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("handleRect", handleRect);
+    v.Field("direction", direction);
+    v.Field("value", value_);
+    v.Field("size", size_);
+}
+
 namespace {
 float Clamp01(float v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
+
+void Scrollbar::OnAfterLoad() {
+    value_ = Clamp01(value_);
+    size_ = Clamp01(size_);
+    UpdateVisuals();
+}
 
 void Scrollbar::SetValueWithoutNotify(float v) {
     value_ = Clamp01(v);

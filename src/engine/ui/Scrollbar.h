@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/serial/StoreHooks.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TrackAxis.h"
 #include "engine/ui/UiEvent.h"
@@ -9,8 +10,11 @@ namespace engine {
 
 // A handle of a given size (share of the track) at a value from 0 to 1 along its track (the
 // handle's parent).
-class Scrollbar : public Selectable {
+class Scrollbar : public Selectable, public StoreHooks {
 public:
+    void Fields(FieldVisitor& v) override;
+    void OnAfterLoad() override;
+
     Ref<Node> handleRect;
     TrackDirection direction = TrackDirection::BottomToTop;
     UiEvent<float> onValueChanged;

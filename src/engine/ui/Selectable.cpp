@@ -1,9 +1,15 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
+
+void Selectable::Fields(FieldVisitor& v) {
+    v.Field("interactable", interactable);
+    v.Field("targetGraphic", targetGraphic);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && NodeRef() && CanvasGroup::InteractableAt(GetNode());

@@ -16,6 +16,8 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
 
+    void Fields(FieldVisitor& v) override;
+
     bool IsInteractable() const;
     void SetInteractable(bool on) { interactable = on; }
     // For drawing a tint: what the pointer and the selection make of the widget now.

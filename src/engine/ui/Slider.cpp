@@ -4,10 +4,27 @@
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Slider, 0);
+
+void Slider::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("fillRect", fillRect);
+    v.Field("handleRect", handleRect);
+    v.Field("direction", direction);
+    v.Field("minValue", min_);
+    v.Field("maxValue", max_);
+    v.Field("wholeNumbers", whole_);
+    v.Field("value", value_);
+}
+
+void Slider::OnAfterLoad() {
+    value_ = Clamp(value_);
+    UpdateVisuals();
+}
 
 float Slider::Clamp(float v) const {
     if (std::isnan(v)) v = min_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/serial/StoreHooks.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TrackAxis.h"
 #include "engine/ui/UiEvent.h"
@@ -9,8 +10,12 @@ namespace engine {
 
 // A value in a range, set by pressing or dragging along its track (the handle's parent, or
 // else the fill's parent). The fill and the handle follow the value.
-class Slider : public Selectable {
+class Slider : public Selectable, public StoreHooks {
 public:
+    void Fields(FieldVisitor& v) override;
+    // The loaded value is kept in the loaded range, silently.
+    void OnAfterLoad() override;
+
     Ref<Node> fillRect;
     Ref<Node> handleRect;
     TrackDirection direction = TrackDirection::LeftToRight;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -12,6 +13,23 @@ ENGINE_REGISTER_COMPONENT(engine::Text, 0);
 
 Text::Text() { settings_.color = Color32::From(color_); }
 Text::~Text() = default;
+
+void Text::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("text", text_);
+    v.Field("fontSize", settings_.fontSize);
+    v.Field("horizontalAlignment", settings_.horizontal);
+    v.Field("verticalAlignment", settings_.vertical);
+    v.Field("wordWrap", settings_.wordWrap);
+    v.Field("lineSpacing", settings_.lineSpacing);
+    v.Field("richText", settings_.richText);
+}
+
+void Text::OnAfterLoad() {
+    if (!(settings_.fontSize >= 0)) settings_.fontSize = 0;
+    settings_.color = Color32::From(color_);
+    MarkDirty();
+}
 
 void Text::MarkDirty() {
     dirty_ = true;

@@ -23,6 +23,9 @@ public:
     Text();
     ~Text() override;
 
+    void Fields(FieldVisitor& v) override;
+    void OnAfterLoad() override;
+
     const std::string& GetText() const { return text_; }
     void SetText(std::string text);
 

@@ -1,10 +1,17 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::Toggle, 0);
+
+void Toggle::Fields(FieldVisitor& v) {
+    Selectable::Fields(v);
+    v.Field("isOn", isOn_);
+    v.Field("graphic", graphic);
+}
 
 void Toggle::UpdateGraphic() {
     if (graphic) graphic->SetEnabled(isOn_);

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/serial/StoreHooks.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public StoreHooks {
 public:
+    void Fields(FieldVisitor& v) override;
+    void OnAfterLoad() override { UpdateGraphic(); }
+
     Ref<Graphic> graphic;  // the check mark, shown (enabled) while on
     UiEvent<bool> onValueChanged;
 

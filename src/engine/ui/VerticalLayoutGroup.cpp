@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
@@ -10,6 +11,23 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::VerticalLayoutGroup, 0);
+
+void VerticalLayoutGroup::Padding::Fields(FieldVisitor& v) {
+    v.Field("left", left);
+    v.Field("right", right);
+    v.Field("top", top);
+    v.Field("bottom", bottom);
+}
+
+void VerticalLayoutGroup::Fields(FieldVisitor& v) {
+    v.Field("padding", padding);
+    v.Field("spacing", spacing);
+    v.Field("childAlignment", childAlignment);
+    v.Field("childControlWidth", childControlWidth);
+    v.Field("childControlHeight", childControlHeight);
+    v.Field("childForceExpandWidth", childForceExpandWidth);
+    v.Field("childForceExpandHeight", childForceExpandHeight);
+}
 
 void VerticalLayoutGroup::OnActivated() { LayoutRebuilder::MarkLayoutForRebuild(GetNode()); }
 void VerticalLayoutGroup::OnAfterFrame() { LayoutRebuilder::MarkLayoutForRebuild(GetNode()); }

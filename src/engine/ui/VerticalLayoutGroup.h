@@ -1,8 +1,10 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/serial/FieldEnumNames.h"
 #include "engine/ui/ILayoutElement.h"
 
 namespace engine {
@@ -13,6 +15,7 @@ public:
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;
+        void Fields(FieldVisitor& v);
     };
 
     Padding padding;
@@ -22,6 +25,8 @@ public:
     bool childControlHeight = true;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
+
+    void Fields(FieldVisitor& v) override;
 
     void CalculateLayoutInputHorizontal() override { CalcAlongAxis(0); }
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }
@@ -51,6 +56,21 @@ private:
     float min_[2] = {0, 0};
     float preferred_[2] = {0, 0};
     float flexible_[2] = {0, 0};
+};
+
+template <>
+struct FieldEnumNames<VerticalLayoutGroup::Alignment> {
+    static constexpr std::pair<VerticalLayoutGroup::Alignment, const char*> Values[] = {
+        {VerticalLayoutGroup::Alignment::UpperLeft, "UpperLeft"},
+        {VerticalLayoutGroup::Alignment::UpperCenter, "UpperCenter"},
+        {VerticalLayoutGroup::Alignment::UpperRight, "UpperRight"},
+        {VerticalLayoutGroup::Alignment::MiddleLeft, "MiddleLeft"},
+        {VerticalLayoutGroup::Alignment::MiddleCenter, "MiddleCenter"},
+        {VerticalLayoutGroup::Alignment::MiddleRight, "MiddleRight"},
+        {VerticalLayoutGroup::Alignment::LowerLeft, "LowerLeft"},
+        {VerticalLayoutGroup::Alignment::LowerCenter, "LowerCenter"},
+        {VerticalLayoutGroup::Alignment::LowerRight, "LowerRight"},
+    };
 };
 
 }  // namespace engine

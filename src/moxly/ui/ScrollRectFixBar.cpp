@@ -1,10 +1,16 @@
 #include "moxly/ui/ScrollRectFixBar.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace moxly {
 
 ENGINE_REGISTER_COMPONENT(moxly::ScrollRectFixBar, 0);
+
+void ScrollRectFixBar::Fields(engine::FieldVisitor& v) {
+    ScrollRect::Fields(v);
+    v.Field("BarSize", BarSize);
+}
 
 void ScrollRectFixBar::FixBar() {
     if (auto bar = VerticalScrollbar()) bar->SetSize(BarSize);

@@ -9,6 +9,8 @@ class ScrollRectFixBar : public engine::ScrollRect {
 public:
     float BarSize = 0.1f;  // 0.01 to 1
 
+    void Fields(engine::FieldVisitor& v) override;
+
     void Rebuild(engine::CanvasUpdate executing) override;
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
