@@ -1,33 +1,30 @@
-"""Two pictures of the same frame match in layout: same size, and the lit parts in the same places.
+"""Two pictures of the same frame match in layout: same size, and each cell of a coarse grid about
+as bright in one as in the other.
 
 Drawing differs a little between renderers (filtering, rounding, a line typed a character further),
-so the check is on a coarse grid of cells: a cell that has ink in one picture has ink in the other.
+so single pixels are not compared; a widget or a word out of place changes whole cells.
 """
 import sys
 
 from PIL import Image
 
 CELL = 40
-INK = 40  # brightest channel above this counts as ink
+TOLERANCE = 20  # mean brightness, 0..255
 
 
 def cells(path):
-    img = Image.open(path).convert("RGB")
+    img = Image.open(path).convert("L")
     w, h = img.size
     px = img.load()
-    out = set()
+    out = {}
     for cy in range(0, h, CELL):
         for cx in range(0, w, CELL):
-            found = False
+            total = count = 0
             for y in range(cy, min(cy + CELL, h), 2):
                 for x in range(cx, min(cx + CELL, w), 2):
-                    if max(px[x, y]) > INK:
-                        found = True
-                        break
-                if found:
-                    break
-            if found:
-                out.add((cx // CELL, cy // CELL))
+                    total += px[x, y]
+                    count += 1
+            out[(cx, cy)] = total / count
     return img.size, out
 
 
@@ -36,10 +33,10 @@ def main():
     if size_a != size_b:
         print(f"sizes differ: {size_a} and {size_b}")
         return 1
-    differ = a ^ b
-    print(f"{len(a)} and {len(b)} cells with ink, {len(differ)} differ")
+    differ = sorted(k for k in a if abs(a[k] - b[k]) > TOLERANCE)
+    print(f"{len(a)} cells, {len(differ)} differ: {differ[:10]}")
     # A few cells may differ where text was typed further in one run.
-    return 0 if a and len(differ) <= max(6, len(a | b) // 20) else 1
+    return 0 if len(differ) <= max(6, len(a) // 50) else 1
 
 
 sys.exit(main())
