@@ -1,10 +1,60 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "DemoScene.h"
 #include "engine/backend/App.h"
+#include "engine/backend/Automation.h"
+#include "engine/backend/AutomationError.h"
+#include "engine/backend/AutomationScript.h"
 #include "engine/backend/HeadlessBackend.h"
+#include "engine/assets/Resources.h"
+#include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/serial/SceneFile.h"
+#include "engine/storage/Files.h"
+
+namespace {
+
+// A headless run with neither a script nor a frame count stops after this many frames.
+constexpr int kDefaultHeadlessFrames = 5;
+// A script that never ends stops here (a run of about an hour of 60 Hz frames).
+constexpr int kScriptFrameLimit = 216000;
+
+// The scene a run starts on: --scene PATH (a file, or PATH.scene.json, as given or under the
+// shipped assets folder), else the shipped scene when it exists, else the demo.
+std::optional<std::filesystem::path> SceneFileFor(const std::optional<std::string>& scene) {
+    const std::filesystem::path assets(FS_SOURCE_ASSETS);
+    auto isFile = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(p, ec);
+    };
+    if (!scene) {
+        auto shipped = assets / "Scenes" / "Main.scene.json";
+        if (isFile(shipped)) return shipped;
+        return std::nullopt;
+    }
+    for (const auto& candidate : {std::filesystem::path(*scene), std::filesystem::path(*scene + ".scene.json"),
+                                  assets / (*scene + ".scene.json")}) {
+        if (isFile(candidate)) return candidate;
+    }
+    throw std::runtime_error("no scene file " + *scene + " (nor " + *scene + ".scene.json, here or under " + assets.string() + ")");
+}
+
+void LoadScene(engine::App& app) {
+    if (auto file = SceneFileFor(app.Options().scene)) {
+        engine::SceneFile::Load(app.GetScene(), *file);
+        engine::Log::Info("scene " + file->string() + " loaded");
+    } else {
+        DemoScene::Build(app.GetScene());
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -18,13 +68,43 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::AppOptions::Usage());
         return 0;
     }
+    std::optional<engine::AutomationScript> script;
+    if (options.script) {
+        try {
+            script = engine::AutomationScript::Load(*options.script);
+        } catch (const engine::AutomationError& e) {
+            std::fprintf(stderr, "fortune-shop: %s\n", e.what());
+            return 2;
+        }
+        if (!options.frames) options.frames = kScriptFrameLimit;
+    } else if (options.headless && !options.frames) {
+        options.frames = kDefaultHeadlessFrames;
+    }
     try {
-        // Until the window and the game scene exist: headless, on an empty scene.
-        if (!options.frames) options.frames = 5;
-        engine::App app(options, std::make_unique<engine::HeadlessBackend>());
+        if (options.dataDir) engine::Files::SetDataFolder(*options.dataDir);
+        if (options.resources) engine::Resources::SetRoot(*options.resources);
+        std::unique_ptr<engine::Backend> backend;
+        if (options.headless) backend = std::make_unique<engine::HeadlessBackend>();
+        else backend = std::make_unique<engine::SdlBackend>();
+        engine::App app(options, std::move(backend));
+        // The script sees the log from the start, the scene's loading included.
+        std::unique_ptr<engine::Automation> automation;
+        if (script) {
+            automation = std::make_unique<engine::Automation>(std::move(*script));
+            automation->Attach(app);
+        }
+        LoadScene(app);
         int code = app.Run();
-        std::printf("fortune-shop: ran %lld headless frames on an empty scene (game time %.3f s)\n",
-                    static_cast<long long>(app.FramesRun()), app.GetScene().GetTime().TimeSinceStart());
+        if (automation) {
+            if (!automation->Finished()) {
+                automation->Interrupted(app.QuitRequested() ? "the program quit" : "the frame limit was reached");
+            }
+            return code != 0 ? code : automation->ExitCode();
+        }
+        if (options.headless) {
+            std::printf("fortune-shop: ran %lld headless frames (game time %.3f s)\n",
+                        static_cast<long long>(app.FramesRun()), app.GetScene().GetTime().TimeSinceStart());
+        }
         return code;
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "main");

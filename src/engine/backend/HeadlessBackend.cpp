@@ -1,8 +1,20 @@
 #include "engine/backend/HeadlessBackend.h"
 
+#include <exception>
+
+#include "engine/backend/Renderer.h"
+#include "engine/backend/SoftwareDrawTarget.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Screen.h"
+
 namespace engine {
 
 HeadlessBackend::HeadlessBackend(double fixedDelta, bool realClock) : fixedDelta_(fixedDelta), realClock_(realClock) {}
+
+HeadlessBackend::~HeadlessBackend() {
+    renderer_.reset();
+    target_.reset();
+}
 
 double HeadlessBackend::NextDelta() {
     if (!realClock_) return fixedDelta_;
@@ -11,6 +23,28 @@ double HeadlessBackend::NextDelta() {
     started_ = true;
     last_ = now;
     return d;
+}
+
+void HeadlessBackend::DrawOffscreen(Scene& scene) {
+    if (target_ && (target_->Width() != Screen::Width() || target_->Height() != Screen::Height())) {
+        renderer_.reset();
+        target_.reset();
+    }
+    if (!target_) {
+        target_ = std::make_unique<SoftwareDrawTarget>(Screen::Width(), Screen::Height());
+        renderer_ = std::make_unique<Renderer>(*target_);
+    }
+    renderer_->Draw(scene);
+}
+
+bool HeadlessBackend::Screenshot(Scene& scene, const std::string& path) {
+    try {
+        DrawOffscreen(scene);
+    } catch (const std::exception& e) {
+        Log::Exception(e, "headless screenshot");
+        return false;
+    }
+    return target_->SavePng(path);
 }
 
 }  // namespace engine

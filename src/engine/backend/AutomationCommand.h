@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One line of an automation script, parsed.
+struct AutomationCommand {
+    enum class Op {
+        WaitFrames,
+        WaitSeconds,
+        WaitRealSeconds,
+        Click,
+        Hover,
+        Drag,
+        Press,
+        Release,
+        Type,
+        ExpectActive,
+        ExpectInactive,
+        ExpectText,
+        ExpectTextContains,
+        ExpectLog,
+        Dump,
+        Screenshot,
+    };
+
+    Op op = Op::WaitFrames;
+    int line = 0;                   // 1-based line in the script
+    std::string name;               // the command word as written
+    std::vector<std::string> args;  // node paths, action names, texts, file names
+    double number = 0;              // frames or seconds of a wait
+};
+
+}  // namespace engine

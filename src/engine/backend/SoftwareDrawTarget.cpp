@@ -1,0 +1,292 @@
+#include "engine/backend/SoftwareDrawTarget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct SoftwareDrawTarget::SoftPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+namespace {
+
+// a * b / 255, rounded.
+inline std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Straight-alpha "over" of an opaque-colour source with alpha a (1..254) onto d.
+inline std::uint32_t Blend(std::uint32_t d, std::uint32_t rgb, std::uint32_t a) {
+    std::uint32_t inv = 255 - a;
+    std::uint32_t rb = (((rgb & 0xFF00FF) * a + (d & 0xFF00FF) * inv + 0x800080) >> 8) & 0xFF00FF;
+    std::uint32_t g = (((rgb & 0x00FF00) * a + (d & 0x00FF00) * inv + 0x008000) >> 8) & 0x00FF00;
+    std::uint32_t da = a + Mul(d >> 24, inv);
+    return (da << 24) | rb | g;
+}
+
+// The source colour of a texel under a tint, and its alpha.
+inline std::uint32_t Tinted(std::uint32_t s, SDL_Color c, std::uint32_t& alpha) {
+    alpha = Mul(s >> 24, c.a);
+    if (c.r == 255 && c.g == 255 && c.b == 255) return s & 0xFFFFFF;
+    return (Mul((s >> 16) & 255, c.r) << 16) | (Mul((s >> 8) & 255, c.g) << 8) | Mul(s & 255, c.b);
+}
+
+inline void Put(std::uint32_t& d, std::uint32_t rgb, std::uint32_t a) {
+    if (a == 0) return;
+    d = a == 255 ? (0xFF000000u | rgb) : Blend(d, rgb, a);
+}
+
+// Blends n texels (src at the given columns) tinted by c onto d: each channel of the texel is
+// multiplied by the tint's, then drawn over d with the resulting alpha.
+inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* cols, int n, SDL_Color c, bool contiguous) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes (two pixels per register).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i by257 = _mm_set1_epi16(257);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    // x / 255 rounded, for x up to 255 * 255: (x + 128) * 257 >> 16.
+    auto div255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, round), by257); };
+    auto half = [&](__m128i s16, __m128i d16) {
+        if (tinted) s16 = div255(_mm_mullo_epi16(s16, tint));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        s16 = _mm_or_si128(_mm_and_si128(s16, colourLanes), alphaLane);
+        __m128i inv = _mm_sub_epi16(full, a);
+        return div255(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, inv)));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i t = contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + cols[i]))
+                               : _mm_set_epi32(static_cast<int>(src[cols[i + 3]]), static_cast<int>(src[cols[i + 2]]),
+                                               static_cast<int>(src[cols[i + 1]]), static_cast<int>(src[cols[i]]));
+        // Nothing to do where all four texels are clear (the space around glyph ink).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xFFFF) continue;
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dst, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t t = src[cols[i]];
+        if ((t >> 24) == 0) continue;
+        std::uint32_t a = 0;
+        std::uint32_t rgb = Tinted(t, c, a);
+        Put(d[i], rgb, a);
+    }
+}
+
+// First pixel whose centre is at or past the edge.
+inline int PixelStart(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+
+}  // namespace
+
+SoftwareDrawTarget::SoftwareDrawTarget(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw std::runtime_error(std::string("offscreen picture: ") + SDL_GetError());
+    SetClip(nullptr);
+}
+
+SoftwareDrawTarget::~SoftwareDrawTarget() { SDL_FreeSurface(surface_); }
+
+int SoftwareDrawTarget::Width() const { return surface_->w; }
+int SoftwareDrawTarget::Height() const { return surface_->h; }
+
+std::uint32_t* SoftwareDrawTarget::Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+}
+
+void SoftwareDrawTarget::Clear(SDL_Color color) {
+    clearColor_ = (static_cast<std::uint32_t>(color.a) << 24) | (static_cast<std::uint32_t>(color.r) << 16) |
+                  (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+    clearPending_ = true;
+}
+
+void SoftwareDrawTarget::ApplyClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    for (int y = 0; y < surface_->h; ++y) std::fill_n(Row(y), surface_->w, clearColor_);
+}
+
+void SoftwareDrawTarget::SetClip(const SDL_Rect* clip) {
+    SDL_Rect all{0, 0, surface_->w, surface_->h};
+    if (!clip || !SDL_IntersectRect(clip, &all, &clip_)) clip_ = clip ? SDL_Rect{0, 0, 0, 0} : all;
+}
+
+DrawTarget::Picture* SoftwareDrawTarget::CreatePicture(int width, int height, const std::uint32_t* argb, int pitch) {
+    if (width <= 0 || height <= 0 || !argb) return nullptr;
+    auto* p = new SoftPicture;
+    p->width = width;
+    p->height = height;
+    p->pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) + static_cast<std::ptrdiff_t>(y) * pitch);
+        std::memcpy(&p->pixels[static_cast<std::size_t>(y) * width], row, static_cast<std::size_t>(width) * 4);
+    }
+    return reinterpret_cast<Picture*>(p);
+}
+
+void SoftwareDrawTarget::DestroyPicture(Picture* picture) { delete reinterpret_cast<SoftPicture*>(picture); }
+
+void SoftwareDrawTarget::DrawQuad(Picture* picture, bool opaque, const Vertex (&v)[4]) {
+    const auto* p = reinterpret_cast<const SoftPicture*>(picture);
+    // One colour per quad: corners of different colours are drawn in their average.
+    int r = 0, g = 0, b = 0, a = 0;
+    for (auto& vertex : v) {
+        r += vertex.color.r;
+        g += vertex.color.g;
+        b += vertex.color.b;
+        a += vertex.color.a;
+    }
+    SDL_Color c{static_cast<Uint8>((r + 2) / 4), static_cast<Uint8>((g + 2) / 4), static_cast<Uint8>((b + 2) / 4),
+                static_cast<Uint8>((a + 2) / 4)};
+    if (c.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
+    bool upright = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                   v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
+                   v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[1].uv.y == v[2].uv.y && v[0].uv.y == v[3].uv.y;
+    if (clearPending_) {
+        bool covers = upright && opaque && c.a == 255 && clip_.x == 0 && clip_.y == 0 && clip_.w == surface_->w &&
+                      clip_.h == surface_->h && std::min(v[1].position.x, v[2].position.x) <= 0 &&
+                      std::max(v[1].position.x, v[2].position.x) >= static_cast<float>(surface_->w) &&
+                      std::min(v[1].position.y, v[0].position.y) <= 0 &&
+                      std::max(v[1].position.y, v[0].position.y) >= static_cast<float>(surface_->h);
+        if (covers) clearPending_ = false;
+        else ApplyClear();
+    }
+    if (upright) DrawUpright(p, opaque, v, c);
+    else DrawAffine(p, v, c);
+}
+
+void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Vertex (&v)[4], SDL_Color c) {
+    // Mirrored rectangles come with their edges swapped; sampling follows the texture coordinates.
+    float left = v[1].position.x, right = v[2].position.x, top = v[1].position.y, bottom = v[0].position.y;
+    float uLeft = v[1].uv.x, uRight = v[2].uv.x, vTop = v[1].uv.y, vBottom = v[0].uv.y;
+    if (left > right) {
+        std::swap(left, right);
+        std::swap(uLeft, uRight);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+        std::swap(vTop, vBottom);
+    }
+    int x0 = std::max(PixelStart(left), clip_.x);
+    int x1 = std::min(PixelStart(right), clip_.x + clip_.w);
+    int y0 = std::max(PixelStart(top), clip_.y);
+    int y1 = std::min(PixelStart(bottom), clip_.y + clip_.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+    if (!p) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* d = Row(y);
+            if (c.a == 255) std::fill(d + x0, d + x1, 0xFF000000u | rgb);
+            else for (int x = x0; x < x1; ++x) d[x] = Blend(d[x], rgb, c.a);
+        }
+        return;
+    }
+    // Texel columns once per quad; rows step in 16.16 fixed point.
+    double du = (static_cast<double>(uRight) - uLeft) * p->width / (static_cast<double>(right) - left);
+    double dv = (static_cast<double>(vBottom) - vTop) * p->height / (static_cast<double>(bottom) - top);
+    double u0 = uLeft * static_cast<double>(p->width) + (x0 + 0.5 - left) * du;
+    double v0 = vTop * static_cast<double>(p->height) + (y0 + 0.5 - top) * dv;
+    columns_.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        columns_[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(std::floor(u0 + (x - x0) * du)), 0, p->width - 1);
+    }
+    const int* cols = columns_.data();
+    const int n = x1 - x0;
+    bool contiguous = true;
+    for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 1;
+    bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    for (int y = y0; y < y1; ++y) {
+        int ty = std::clamp(static_cast<int>(std::floor(v0 + (y - y0) * dv)), 0, p->height - 1);
+        const std::uint32_t* src = &p->pixels[static_cast<std::size_t>(ty) * p->width];
+        std::uint32_t* d = Row(y) + x0;
+        if (plain) {
+            if (contiguous) std::memcpy(d, src + cols[0], static_cast<std::size_t>(n) * 4);
+            else for (int i = 0; i < n; ++i) d[i] = src[cols[i]];
+        } else {
+            BlendSpan(d, src, cols, n, c, contiguous);
+        }
+    }
+}
+
+void SoftwareDrawTarget::DrawAffine(const SoftPicture* p, const Vertex (&v)[4], SDL_Color c) {
+    // The quad as a parallelogram from its top-left corner: point = tl + s * (tr - tl) + t * (bl - tl).
+    Vec2 o = v[1].position;
+    Vec2 ex = v[2].position - o;
+    Vec2 ey = v[0].position - o;
+    float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return;  // edge-on: nothing to see
+    float minX = o.x, maxX = o.x, minY = o.y, maxY = o.y;
+    for (auto& vertex : v) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    int x0 = std::max(PixelStart(minX), clip_.x);
+    int x1 = std::min(PixelStart(maxX), clip_.x + clip_.w);
+    int y0 = std::max(PixelStart(minY), clip_.y);
+    int y1 = std::min(PixelStart(maxY), clip_.y + clip_.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Inverse of [ex ey]: s and t step linearly along x and y.
+    float sx = ey.y / det, sy = -ey.x / det;
+    float tx = -ex.y / det, ty = ex.x / det;
+    Vec2 uvO = v[1].uv, uvS = v[2].uv - v[1].uv, uvT = v[0].uv - v[1].uv;
+    std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* d = Row(y);
+        float py = y + 0.5f - o.y;
+        for (int x = x0; x < x1; ++x) {
+            float px = x + 0.5f - o.x;
+            float s = px * sx + py * sy;
+            float t = px * tx + py * ty;
+            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+            if (!p) {
+                Put(d[x], rgb, c.a);
+                continue;
+            }
+            float u = uvO.x + s * uvS.x + t * uvT.x;
+            float w = uvO.y + s * uvS.y + t * uvT.y;
+            int tu = std::clamp(static_cast<int>(u * p->width), 0, p->width - 1);
+            int tv = std::clamp(static_cast<int>(w * p->height), 0, p->height - 1);
+            std::uint32_t src = p->pixels[static_cast<std::size_t>(tv) * p->width + tu];
+            std::uint32_t alpha = 0;
+            std::uint32_t col = Tinted(src, c, alpha);
+            Put(d[x], col, alpha);
+        }
+    }
+}
+
+bool SoftwareDrawTarget::SavePng(const std::string& path) const { return SavePng(surface_, path); }
+
+
+bool SoftwareDrawTarget::SavePng(SDL_Surface* surface, const std::string& path) {
+    if (!surface || IMG_SavePNG(surface, path.c_str()) != 0) {
+        Log::Error("screenshot " + path + " not written: " + (surface ? IMG_GetError() : "no picture"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
