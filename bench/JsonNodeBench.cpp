@@ -13,32 +13,12 @@
 #include "engine/json/JsonNode.h"
 #include "engine/json/JsonWriter.h"
 #include "moxly/JsonNodeExtension.h"
+#include "moxly/data/ZConfigDialogue.h"
 
 namespace {
 
-struct Line {
-    std::int32_t BlockID = 0;
-    std::int32_t Index = 0;
-    std::optional<std::string> Name;
-    std::optional<std::string> FrameType;
-    std::optional<std::string> Icon;
-    std::optional<std::string> Content;
-    std::optional<std::string> Voice;
-    std::optional<std::string> Codes;
-    std::int32_t InnerID = 0;
-
-    static void Describe(engine::RecordFields<Line>& f) {
-        f.Field("BlockID", &Line::BlockID)
-            .Field("Index", &Line::Index)
-            .Field("Name", &Line::Name)
-            .Field("FrameType", &Line::FrameType)
-            .Field("Icon", &Line::Icon)
-            .Field("Content", &Line::Content)
-            .Field("Voice", &Line::Voice)
-            .Field("Codes", &Line::Codes)
-            .Field("InnerID", &Line::InnerID);
-    }
-};
+// The real line record, as the dialogue engine reads it.
+using Line = moxly::ZConfigDialogue;
 
 const std::string& DialogueText() {
     static const std::string text = [] {
