@@ -9,19 +9,19 @@
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Object.h"
+#include "engine/task/AsyncOperation.h"
 
 namespace engine {
 
 // The completion object of an asynchronous load. It completes once, on a later frame than the
 // one that asked for it: with a value, with an error text (the value is then the empty T), or
-// with an exception that an awaiting task should rethrow.
+// with an exception that an awaiting task should rethrow. A task may co_await it directly.
 template <class T>
-class AsyncLoad : public Object {
+class AsyncLoad : public AsyncOperation {
 public:
-    bool IsDone() const { return done_; }
     // Throws std::logic_error before completion.
     const T& Result() const {
-        if (!done_) throw std::logic_error("asynchronous load '" + Name() + "' has not completed");
+        if (!IsDone()) throw std::logic_error("asynchronous load '" + Name() + "' has not completed");
         return result_;
     }
     const std::string& Error() const { return error_; }
@@ -29,7 +29,7 @@ public:
 
     // Runs fn when the load completes, at once when it already has. What fn throws is logged.
     void OnCompleted(std::function<void()> fn) {
-        if (done_) {
+        if (IsDone()) {
             RunGuarded("asynchronous load completion", fn);
             return;
         }
@@ -43,8 +43,8 @@ public:
 
 private:
     void Finish(T value, std::string error, std::exception_ptr e) {
-        if (done_) return;
-        done_ = true;
+        if (IsDone()) return;
+        AsyncOperation::Complete();
         result_ = std::move(value);
         error_ = std::move(error);
         exception_ = std::move(e);
@@ -53,7 +53,6 @@ private:
         for (auto& fn : list) RunGuarded("asynchronous load completion", fn);
     }
 
-    bool done_ = false;
     T result_{};
     std::string error_;
     std::exception_ptr exception_;

@@ -73,8 +73,6 @@ engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> D
         engine::Log::Exception(e, "loading the dialogue file " + path);
         failure = e.what();
     };
-    // The awaiter is named and outside any try block: g++ 12 destroys temporaries of a
-    // co_await operand twice.
     engine::Ref<engine::ResourceRequest> request;
     {
         // Released however the load ends.
@@ -85,10 +83,7 @@ engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> D
         } catch (const std::exception& e) {
             fail(e);
         }
-        if (request) {
-            auto loaded = engine::WaitUntil([request] { return request->IsDone(); });
-            co_await loaded;
-        }
+        if (request) co_await request;
     }
     if (!failure) {
         try {

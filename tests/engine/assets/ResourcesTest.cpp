@@ -16,6 +16,9 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Scene.h"
+#include "engine/task/Spawn.h"
+#include "engine/task/Task.h"
+#include "engine/task/Wait.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -190,6 +193,24 @@ TEST_F(ResourcesTest, AsynchronousLoadsCompleteOnALaterFrame) {
     scene.RemovePhaseHook(hook);
     scene.Frame(0.016);
     EXPECT_TRUE(inFrame->IsDone());
+}
+
+TEST_F(ResourcesTest, ATaskAwaitsAnAsynchronousLoad) {
+    Scene scene;
+    Ref<Texture2D> got;
+    int resumedAtFrame = -1;
+    auto load = [&]() -> Task<void> {
+        auto request = Resources::LoadAsync<Texture2D>("Imgs/red");
+        Ref<ResourceRequest> done = co_await request;
+        got = done->Get<Texture2D>();
+        resumedAtFrame = static_cast<int>(scene.FrameCount());
+    };
+    Spawn(load());
+    EXPECT_FALSE(got);
+    scene.Frame(0.016);
+    scene.Frame(0.016);
+    EXPECT_EQ(got, Resources::Load<Texture2D>("Imgs/red"));
+    EXPECT_GE(resumedAtFrame, 1);
 }
 
 TEST_F(ResourcesTest, UnloadUnusedKeepsWhatIsHeldDirectlyOrThroughAnotherAsset) {
