@@ -12,6 +12,8 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "engine/core/Ref.h"
+
 namespace moxly {
 
 // An event handler: takes the boxed payload and may return a boxed result (empty = nothing).
@@ -92,7 +94,15 @@ ZEventHandler ZEventHandler::Of(C* target, R (C::*method)(A...)) {
     using M = R (C::*)(A...);
     static_assert(sizeof(M) <= 2 * sizeof(void*), "member function pointer too large");
     ZEventHandler h;
-    h.fn_ = Wrap<R, Arg>([target, method](auto&&... args) -> R { return (target->*method)(std::forward<decltype(args)>(args)...); });
+    if constexpr (std::is_base_of_v<engine::Object, C>) {
+        // A handle keeps a destroyed target's memory valid while the handler stays registered.
+        h.fn_ = Wrap<R, Arg>([keep = engine::Ref<C>(target), method](auto&&... args) -> R {
+            return (keep.Get()->*method)(std::forward<decltype(args)>(args)...);
+        });
+    } else {
+        h.fn_ = Wrap<R, Arg>(
+            [target, method](auto&&... args) -> R { return (target->*method)(std::forward<decltype(args)>(args)...); });
+    }
     h.target_ = target;
     h.methodType_ = typeid(M);
     std::memcpy(h.method_.data(), &method, sizeof(M));
