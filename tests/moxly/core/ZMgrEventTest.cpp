@@ -92,6 +92,8 @@ TEST_F(ZMgrEventTest, HandlersMadeAnewForTheSameMethodAndObjectAreEqual) {
     auto copy = lambda;
     EXPECT_TRUE(lambda == copy);
     EXPECT_FALSE(lambda == ZEventHandler::From([](std::any&) {}));
+    // A method needs an object to run on.
+    EXPECT_THROW(ZEventHandler::Of(static_cast<Listener*>(nullptr), &Listener::Hear), engine::NullReferenceError);
 
     bus->Regist<Ping>(ZEventHandler::Of(&a, &Listener::Hear));
     bus->Regist<Ping>(ZEventHandler::Of(&a, &Listener::Hear));
