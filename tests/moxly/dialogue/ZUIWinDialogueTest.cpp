@@ -11,7 +11,10 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class ZUIWinDialogueTest : public DialogueFixture {};
+class ZUIWinDialogueTest : public DialogueFixture {
+protected:
+    static int MaxAutoSteps() { return moxly::ZUIWinDialogue::MaxAutoSteps; }
+};
 
 }  // namespace
 
@@ -259,7 +262,8 @@ TEST_F(ZUIWinDialogueTest, AJumpToAMissingLabelClosesTheWindow) {
 }
 
 TEST_F(ZUIWinDialogueTest, CommandOnlyJumpLoopsStopWithAnError) {
-    for (std::string path : {"Jump/14", "Jump/15", "Jump/16"}) {
+    // LoopA and LoopB jump to each other: every step loads a file, so nothing nests.
+    for (std::string path : {"Jump/14", "Jump/15", "Jump/16", "LoopA/1"}) {
         SCOPED_TRACE(path);
         ShowUntilClosed(path);
         EXPECT_EQ(win->overCalls, 1);
@@ -267,6 +271,14 @@ TEST_F(ZUIWinDialogueTest, CommandOnlyJumpLoopsStopWithAnError) {
         EXPECT_FALSE(WindowShown());
         EXPECT_EQ(ui->BlockDepth(), 0);
     }
+}
+
+TEST_F(ZUIWinDialogueTest, ACommandOnlyLoopThatWaitsGoesOn) {
+    Open("Jump/25");  // waits a moment on every pass
+    Frames(2 * ZUIWinDialogueTest::MaxAutoSteps());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << Errors();
+    EXPECT_TRUE(WindowShown());
+    EXPECT_EQ(win->overCalls, 0);
 }
 
 TEST_F(ZUIWinDialogueTest, AFailedLoadReportsAndLeavesNoOldBlocks) {
