@@ -155,8 +155,10 @@ void ZUIWinDialogue::RevealOne() {
 }
 
 engine::Tween ZUIWinDialogue::FadeCharacterIn(int index) {
-    if (!DTMPAnimatorNow || !TxtContentNow || index >= DTMPAnimatorNow->CharacterCount()) return {};
-    if (!TxtContentNow->GetTextInfo().characterInfo[static_cast<std::size_t>(index)].isVisible) return {};
+    if (!DTMPAnimatorNow || !TxtContentNow || index < 0 || index >= DTMPAnimatorNow->CharacterCount()) return {};
+    // The text element may no longer be the one the effect was made for.
+    const auto& chars = TxtContentNow->GetTextInfo().characterInfo;
+    if (static_cast<std::size_t>(index) >= chars.size() || !chars[static_cast<std::size_t>(index)].isVisible) return {};
     return engine::TweenCharAlpha(*TxtContentNow, index, 1.0f, tweenDuration());
 }
 

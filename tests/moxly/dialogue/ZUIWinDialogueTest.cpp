@@ -354,6 +354,17 @@ TEST_F(ZUIWinDialogueTest, ShowingAgainStartsAfresh) {
     EXPECT_EQ(Shown(), "ABCDEFGHIJ");
 }
 
+TEST_F(ZUIWinDialogueTest, ATextElementSwappedMidLineIsNotReadPastItsEnd) {
+    Open("Lines/1");
+    auto other = engine::Node::Create("Other", &win->GetNode());
+    other->SetSizeDelta({400, 60});
+    auto shorter = other->AddComponent<engine::Text>();
+    shorter->SetText("ab");
+    win->TxtContentNow = shorter;
+    ASSERT_TRUE(RunUntil([&] { return win->lineOverCalls == 1; }));
+    EXPECT_EQ(RevealIndex(), 10);
+}
+
 TEST_F(ZUIWinDialogueTest, EachTextLineLooksItsBoxUpAgain) {
     Open("Lines/3");
     win->Next();
