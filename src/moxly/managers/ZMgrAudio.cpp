@@ -205,6 +205,7 @@ void ZMgrAudio::ScheduleBoundCleanup(const Ref<AudioSource>& player, const Ref<e
         seconds,
         [self, player, bindObj] {
             if (bindObj && player) player->Destroy();
+            if (!self) return;  // the manager is gone, and its list with it
             // The destroyed player goes at once, with every one that died with its object.
             std::erase_if(self->playersBindToObj, [&](const Ref<AudioSource>& p) { return !p || p == player; });
         },

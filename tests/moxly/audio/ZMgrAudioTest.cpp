@@ -226,6 +226,20 @@ TEST(ZMgrAudioTest, BoundEffectsLiveOnTheirObjectAndGoAfterTheClipOnRealTime) {
     EXPECT_EQ(rig.PlayingInPool("click"), 1);
 }
 
+TEST(ZMgrAudioTest, ABoundCleanupDueAfterTheManagerIsGoneEndsThePlayerQuietly) {
+    AudioRig rig;
+    LogCapture log;
+    auto holder = rig.scene.CreateNode("Holder");
+    rig.audio->SoundPlay("click", holder);
+    auto player = holder->GetComponent<AudioSource>();
+    ASSERT_TRUE(player);
+    rig.audioNode->Destroy();
+    rig.Frames(4);  // past the click's 0.25 s
+    EXPECT_FALSE(rig.audio);
+    EXPECT_FALSE(player) << "the player still goes with its clip";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST(ZMgrAudioTest, SoundStopStopsThePlayerThatIsPlayingTheClip) {
     AudioRig rig;
     rig.audio->SoundPlay("click");              // pool 0, ends after 0.25 s
