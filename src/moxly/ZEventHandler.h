@@ -12,6 +12,8 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "engine/core/Ref.h"
+
 namespace moxly {
 
 // An event handler: takes the boxed payload and may return a boxed result (empty = nothing).
@@ -21,9 +23,9 @@ class ZEventHandler {
 public:
     ZEventHandler() = default;
 
-    // Member function of a target object. The method takes the boxed payload (std::any&,
-    // const std::any&), the payload itself (const P& / P), or nothing; it returns void, a
-    // std::any, or any value, which is boxed.
+    // Member function of a target object (an absent one throws NullReferenceError). The method
+    // takes the boxed payload (std::any&, const std::any&), the payload itself (const P& / P),
+    // or nothing; it returns void, a std::any, or any value, which is boxed.
     template <class C, class R, class... A>
     static ZEventHandler Of(C* target, R (C::*method)(A...));
 
@@ -91,8 +93,17 @@ ZEventHandler ZEventHandler::Of(C* target, R (C::*method)(A...)) {
     using Arg = std::conditional_t<sizeof...(A) == 0, void, std::tuple_element_t<0, std::tuple<A..., void>>>;
     using M = R (C::*)(A...);
     static_assert(sizeof(M) <= 2 * sizeof(void*), "member function pointer too large");
+    if (target == nullptr) throw engine::NullReferenceError("event handler made for an absent object");
     ZEventHandler h;
-    h.fn_ = Wrap<R, Arg>([target, method](auto&&... args) -> R { return (target->*method)(std::forward<decltype(args)>(args)...); });
+    if constexpr (std::is_base_of_v<engine::Object, C>) {
+        // A handle keeps a destroyed target's memory valid while the handler stays registered.
+        h.fn_ = Wrap<R, Arg>([keep = engine::Ref<C>(target), method](auto&&... args) -> R {
+            return (keep.Get()->*method)(std::forward<decltype(args)>(args)...);
+        });
+    } else {
+        h.fn_ = Wrap<R, Arg>(
+            [target, method](auto&&... args) -> R { return (target->*method)(std::forward<decltype(args)>(args)...); });
+    }
     h.target_ = target;
     h.methodType_ = typeid(M);
     std::memcpy(h.method_.data(), &method, sizeof(M));

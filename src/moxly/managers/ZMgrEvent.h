@@ -54,6 +54,13 @@ public:
 
     void CleanTemp() { EventsTemp.clear(); }
 
+    // Handlers hold their targets; a gone bus lets them go.
+    void ReleaseReferences() override {
+        ZSingleton::ReleaseReferences();
+        EventsTemp.clear();
+        EventsPersist.clear();
+    }
+
     // Reads a dispatch result; a result no handler gave, or of another type, is a clear error.
     template <class R>
     static R Unbox(const std::any& result) {

@@ -27,16 +27,17 @@ namespace moxly {
 
 namespace {
 
-// Keeps the count of nested automatic advances right however the advance ends.
-class StepCount {
+// Marks an advance as automatic for as long as it runs, however it ends.
+class AutoAdvance {
 public:
-    explicit StepCount(int& n) : n_(n) { ++n_; }
-    ~StepCount() { --n_; }
-    StepCount(const StepCount&) = delete;
-    StepCount& operator=(const StepCount&) = delete;
+    explicit AutoAdvance(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~AutoAdvance() { flag_ = old_; }
+    AutoAdvance(const AutoAdvance&) = delete;
+    AutoAdvance& operator=(const AutoAdvance&) = delete;
 
 private:
-    int& n_;
+    bool& flag_;
+    bool old_;
 };
 
 }  // namespace
@@ -154,8 +155,10 @@ void ZUIWinDialogue::RevealOne() {
 }
 
 engine::Tween ZUIWinDialogue::FadeCharacterIn(int index) {
-    if (!DTMPAnimatorNow || !TxtContentNow || index >= DTMPAnimatorNow->CharacterCount()) return {};
-    if (!TxtContentNow->GetTextInfo().characterInfo[static_cast<std::size_t>(index)].isVisible) return {};
+    if (!DTMPAnimatorNow || !TxtContentNow || index < 0 || index >= DTMPAnimatorNow->CharacterCount()) return {};
+    // The text element may no longer be the one the effect was made for.
+    const auto& chars = TxtContentNow->GetTextInfo().characterInfo;
+    if (static_cast<std::size_t>(index) >= chars.size() || !chars[static_cast<std::size_t>(index)].isVisible) return {};
     return engine::TweenCharAlpha(*TxtContentNow, index, 1.0f, tweenDuration());
 }
 
@@ -183,6 +186,7 @@ void ZUIWinDialogue::Next() {
     if (DData->DCodeWaiting) return;
     if (DNextAvailable && !DNextAvailable()) return;
     if (!ZMgrDialogue::Ins) throw engine::NullReferenceError("no dialogue manager to read dialogue files");
+    if (!autoAdvancing_) autoSteps_ = 0;
     ChooseNextLine();
 
     auto data = DData;
@@ -396,16 +400,24 @@ void ZUIWinDialogue::ExecuteCodesTryContinue(const ZConfigDialogueCode& tmpCode)
 }
 
 void ZUIWinDialogue::CheckAutoNext() {
-    if (!DData || DData->DCodeWaiting) return;
+    if (!DData) return;
+    if (DData->DCodeWaiting) {
+        // A held line lets time pass: the run of lines has stopped.
+        autoSteps_ = 0;
+        return;
+    }
     auto* line = DData->DLineNow();
     if (line == nullptr || !ZDialogueSyntax::IsBlank(line->Content)) return;
     if (autoSteps_ >= MaxAutoSteps) {
         engine::Log::Error("dialogue " + Where() + " passed " + std::to_string(MaxAutoSteps) +
                            " command-only lines in a row without stopping (a jump loop?); the window closes");
+        autoSteps_ = 0;
         OnDialogueOver();
         return;
     }
-    StepCount count(autoSteps_);
+    // Counted across file loads too, where the run goes on in a later frame.
+    ++autoSteps_;
+    AutoAdvance automatic(autoAdvancing_);
     Next();
 }
 

@@ -118,7 +118,9 @@ private:
 
     // The state whose file load is still running; Next waits for it.
     std::shared_ptr<ZDataDialogue> loading_;
+    // Automatic advances since the last one that was asked for or the last hold.
     int autoSteps_ = 0;
+    bool autoAdvancing_ = false;
     // Grows each time a line's commands are filed, so a command run can tell that another line
     // was shown meanwhile.
     std::uint64_t lineSerial_ = 0;

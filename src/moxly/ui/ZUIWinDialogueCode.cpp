@@ -2,6 +2,8 @@
 // Every other name goes to the game's handler.
 #include <algorithm>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -99,7 +101,10 @@ void ZUIWinDialogue::CodeBg(const ZConfigDialogueCode& tmpCode) {
 
 void ZUIWinDialogue::CodeDelay(ZConfigDialogueCode& tmpCode) {
     // Read before holding the line: a bad number must not leave it held.
-    double seconds = std::max(0.0, ZDialogueSyntax::ParseNumber(tmpCode.Params.at(0)));
+    const auto& text = tmpCode.Params.at(0);
+    double seconds = std::max(0.0, ZDialogueSyntax::ParseNumber(text));
+    // Beyond a float the timer cannot be made, and the line would stay held.
+    if (seconds > std::numeric_limits<float>::max()) throw std::out_of_range("delay \"" + text + "\" is too long");
     tmpCode.IsWait = true;
     ExecuteCodesTryWait(tmpCode);
     auto timer = engine::Tweens::DelayedCall(static_cast<float>(seconds), ForThisShowing([this, tmpCode] {

@@ -36,6 +36,14 @@ struct Listener {
     void Other(std::any&) { journal->push_back(name + "-other"); }
 };
 
+// A component listener that writes outside itself, so nothing keeps it alive but the bus.
+class HearingComponent : public engine::Component {
+public:
+    int* heard = nullptr;
+    engine::Ref<ZMgrEvent> bus;
+    void Hear() { ++*heard; }
+};
+
 class ZMgrEventTest : public ::testing::Test {
 protected:
     void SetUp() override { bus = scene.CreateNode("Managers")->AddComponent<ZMgrEvent>(); }
@@ -84,6 +92,8 @@ TEST_F(ZMgrEventTest, HandlersMadeAnewForTheSameMethodAndObjectAreEqual) {
     auto copy = lambda;
     EXPECT_TRUE(lambda == copy);
     EXPECT_FALSE(lambda == ZEventHandler::From([](std::any&) {}));
+    // A method needs an object to run on.
+    EXPECT_THROW(ZEventHandler::Of(static_cast<Listener*>(nullptr), &Listener::Hear), engine::NullReferenceError);
 
     bus->Regist<Ping>(ZEventHandler::Of(&a, &Listener::Hear));
     bus->Regist<Ping>(ZEventHandler::Of(&a, &Listener::Hear));
@@ -148,6 +158,29 @@ TEST_F(ZMgrEventTest, TheWalkIsLiveOverTheCurrentList) {
     journal.clear();
     bus2->Dispatch<Pong>();
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ZMgrEventTest, AHandlerOutlivingItsComponentIsStillSafeToRun) {
+    int heard = 0;
+    {
+        auto node = scene.CreateNode("Listener");
+        auto listener = node->AddComponent<HearingComponent>();
+        listener->heard = &heard;
+        bus->Regist<Ping>(ZEventHandler::Of(listener.Get(), &HearingComponent::Hear));
+        node->Destroy();
+    }
+    scene.Frame(0.1);
+    scene.Frame(0.1);
+    bus->Dispatch<Ping>();
+    EXPECT_EQ(heard, 1);
+
+    // A listener that holds the bus as well is let go with it (no cycle outlives the scene).
+    engine::Scene other;
+    auto otherBus = other.CreateNode("Managers")->AddComponent<ZMgrEvent>();
+    auto holder = other.CreateNode("Holder")->AddComponent<HearingComponent>();
+    holder->heard = &heard;
+    holder->bus = otherBus;
+    otherBus->Regist<Ping>(ZEventHandler::Of(holder.Get(), &HearingComponent::Hear));
 }
 
 TEST_F(ZMgrEventTest, AThrowingHandlerEndsTheDispatch) {

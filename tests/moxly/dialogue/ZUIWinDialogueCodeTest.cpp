@@ -193,11 +193,18 @@ TEST_F(ZUIWinDialogueCodeTest, DelayWithoutTheMarkWaitsToo) {
 }
 
 TEST_F(ZUIWinDialogueCodeTest, ADelayThatIsNoNumberDoesNotHold) {
-    Open("Cmd/4");
-    EXPECT_FALSE(win->DData->DCodeWaiting);
-    EXPECT_EQ(ctrl->Names(), (Strings{"after"}));
-    EXPECT_EQ(log.Count(LogLevel::Error), 1) << Errors();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "soon"));
+    // Cmd/16: a number too large for a timer.
+    for (std::string path : {"Cmd/4", "Cmd/16"}) {
+        SCOPED_TRACE(path);
+        ctrl->calls.clear();
+        log.Clear();
+        Open(path);
+        EXPECT_FALSE(win->DData->DCodeWaiting);
+        EXPECT_EQ(ctrl->Names(), (Strings{"after"}));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << Errors();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path == "Cmd/4" ? "soon" : "1e39"));
+        Close();
+    }
 }
 
 TEST_F(ZUIWinDialogueCodeTest, CameraChangeHoldsForTheBlendOnRealTime) {

@@ -11,7 +11,10 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class ZUIWinDialogueTest : public DialogueFixture {};
+class ZUIWinDialogueTest : public DialogueFixture {
+protected:
+    static int MaxAutoSteps() { return moxly::ZUIWinDialogue::MaxAutoSteps; }
+};
 
 }  // namespace
 
@@ -259,7 +262,8 @@ TEST_F(ZUIWinDialogueTest, AJumpToAMissingLabelClosesTheWindow) {
 }
 
 TEST_F(ZUIWinDialogueTest, CommandOnlyJumpLoopsStopWithAnError) {
-    for (std::string path : {"Jump/14", "Jump/15", "Jump/16"}) {
+    // LoopA and LoopB jump to each other: every step loads a file, so nothing nests.
+    for (std::string path : {"Jump/14", "Jump/15", "Jump/16", "LoopA/1"}) {
         SCOPED_TRACE(path);
         ShowUntilClosed(path);
         EXPECT_EQ(win->overCalls, 1);
@@ -267,6 +271,14 @@ TEST_F(ZUIWinDialogueTest, CommandOnlyJumpLoopsStopWithAnError) {
         EXPECT_FALSE(WindowShown());
         EXPECT_EQ(ui->BlockDepth(), 0);
     }
+}
+
+TEST_F(ZUIWinDialogueTest, ACommandOnlyLoopThatWaitsGoesOn) {
+    Open("Jump/25");  // waits a moment on every pass
+    Frames(2 * ZUIWinDialogueTest::MaxAutoSteps());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << Errors();
+    EXPECT_TRUE(WindowShown());
+    EXPECT_EQ(win->overCalls, 0);
 }
 
 TEST_F(ZUIWinDialogueTest, AFailedLoadReportsAndLeavesNoOldBlocks) {
@@ -340,6 +352,17 @@ TEST_F(ZUIWinDialogueTest, ShowingAgainStartsAfresh) {
     EXPECT_NE(win->DData, first);
     EXPECT_EQ(win->DData->DIndex, 0);
     EXPECT_EQ(Shown(), "ABCDEFGHIJ");
+}
+
+TEST_F(ZUIWinDialogueTest, ATextElementSwappedMidLineIsNotReadPastItsEnd) {
+    Open("Lines/1");
+    auto other = engine::Node::Create("Other", &win->GetNode());
+    other->SetSizeDelta({400, 60});
+    auto shorter = other->AddComponent<engine::Text>();
+    shorter->SetText("ab");
+    win->TxtContentNow = shorter;
+    ASSERT_TRUE(RunUntil([&] { return win->lineOverCalls == 1; }));
+    EXPECT_EQ(RevealIndex(), 10);
 }
 
 TEST_F(ZUIWinDialogueTest, EachTextLineLooksItsBoxUpAgain) {
