@@ -192,4 +192,19 @@ TEST(ZDataMeta, LoadsItsTwoDictionariesFromASceneFile) {
     EXPECT_EQ(meta->IntValues.at("n"), 3);
     EXPECT_EQ(meta->IntValues.StoredEntries().size(), 2u);
     EXPECT_EQ(meta->TypeName(), "ZDataMeta");
+
+    // A text value can be absent: the table leaves it out, reading it gives no text, and it
+    // is stored as null again.
+    auto absent = SceneFile::LoadText(scene, R"({"nodes": [{"name": "M", "components": [{"type": "ZDataMeta", "fields": {
+        "StrValues": {"_keys": [{"_key": "x", "_value": null}, {"_key": "x", "_value": "w"}]}}}]}]})",
+                                      "absent.scene.json")
+                      .at(0)
+                      ->GetComponent<moxly::ZDataMeta>();
+    ASSERT_TRUE(absent);
+    EXPECT_EQ(absent->StrValues.at("x"), "w");
+    EXPECT_FALSE(absent->StrValues["x"].has_value());
+    const auto doc = SceneFile::Store({&absent->GetNode()});
+    auto again = SceneFile::LoadJson(scene, doc, "again.scene.json").at(0)->GetComponent<moxly::ZDataMeta>();
+    EXPECT_FALSE(again->StrValues["x"].has_value());
+    EXPECT_EQ(again->StrValues.at("x"), "w");
 }
