@@ -148,7 +148,11 @@ void SdlBackend::Handle(const SDL_Event& e, Input& input, bool& quit) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
-            for (auto& c : keys_.OnKey(e.key.keysym.sym, down)) input.SetAction(c.action, c.pressed);
+            // A key typed into a focused field is text only (a space must not also hurry the
+            // dialogue); letting go of a key always counts, so nothing stays held.
+            if (!down || !input.IsTypingText()) {
+                for (auto& c : keys_.OnKey(e.key.keysym.sym, down)) input.SetAction(c.action, c.pressed);
+            }
             if (!down) break;
             if (e.key.keysym.sym == SDLK_BACKSPACE) input.Backspace();
             else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !e.key.repeat) input.SubmitText();
