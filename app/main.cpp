@@ -23,8 +23,6 @@ namespace {
 
 // A headless run with neither a script nor a frame count stops after this many frames.
 constexpr int kDefaultHeadlessFrames = 5;
-// A script that never ends stops here (a run of about an hour of 60 Hz frames).
-constexpr int kScriptFrameLimit = 216000;
 
 // The scene a run starts on: --scene PATH (a file, or PATH.scene.json, as given or under the
 // shipped assets folder), else the shipped scene when it exists, else the demo.
@@ -85,7 +83,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fortune-shop: %s\n", e.what());
             return 2;
         }
-        if (!options.frames) options.frames = kScriptFrameLimit;
+        if (!options.frames) options.frames = engine::AutomationScript::kFrameLimit;
     } else if (options.headless && !options.frames) {
         options.frames = kDefaultHeadlessFrames;
     }

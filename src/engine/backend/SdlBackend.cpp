@@ -6,9 +6,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/App.h"
+#include "engine/backend/ImageFile.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/SdlDrawTarget.h"
-#include "engine/backend/SoftwareDrawTarget.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
@@ -204,16 +204,15 @@ bool SdlBackend::Screenshot(Scene& scene, const std::string& path) {
     if (!sdl_) return false;
     // The picture of the canvas itself, without the bars, so it matches the headless one.
     if (!drawn_) Present(scene);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
+        SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
     if (!s) return false;
     SDL_SetRenderTarget(sdl_, frame_);
     int read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
     SDL_SetRenderTarget(sdl_, nullptr);
-    bool ok = false;
-    if (read == 0) ok = SoftwareDrawTarget::SavePng(s, path);
-    else Log::Error(std::string("screenshot ") + path + " not written: " + SDL_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    if (read != 0) return false;
+    ImageFile::Save(s.get(), path);
+    return true;
 }
 
 }  // namespace engine
