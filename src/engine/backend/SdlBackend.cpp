@@ -9,6 +9,7 @@
 #include "engine/backend/ImageFile.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/SdlDrawTarget.h"
+#include "engine/backend/SystemLibraryPin.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
@@ -74,6 +75,7 @@ void SdlBackend::Start(App& app) {
     Open();
     SDL_StartTextInput();
     app.GetScene().Service<AudioSystem>().UseSdlDevice();
+    SystemLibraryPin::PinLoaded();
 }
 
 Vec2 SdlBackend::WindowToScreen(float x, float y) const {
