@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Random.h"
@@ -23,7 +24,7 @@
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(game::ZCtrlDialogueCode, 0);
+ENGINE_REGISTER_COMPONENT(game::ZCtrlDialogueCode, engine::ExecutionOrder::Default);
 
 namespace game {
 
@@ -38,16 +39,10 @@ constexpr const char* TipKeyword1 = "Start/11005";
 constexpr const char* TipKeyword2 = "Start/11006";
 constexpr const char* TipInterlude = "Start/11007";
 
-template <class M>
-M& Mgr(const char* name) {
-    if (!M::Ins) throw engine::NullReferenceError(std::string("no ") + name + " in the scene");
-    return *M::Ins;
-}
-
-ZMgrData& Data() { return Mgr<ZMgrData>("ZMgrData"); }
-moxly::ZMgrEvent& Events() { return Mgr<moxly::ZMgrEvent>("ZMgrEvent"); }
-moxly::ZMgrDialogue& Dialogue() { return Mgr<moxly::ZMgrDialogue>("ZMgrDialogue"); }
-float TweenDuration() { return Mgr<moxly::ZMgrUI>("ZMgrUI").TweenDuration; }
+ZMgrData& Data() { return ZMgrData::Instance(); }
+moxly::ZMgrEvent& Events() { return moxly::ZMgrEvent::Instance(); }
+moxly::ZMgrDialogue& Dialogue() { return moxly::ZMgrDialogue::Instance(); }
+float TweenDuration() { return moxly::ZMgrUI::Instance().TweenDuration; }
 
 // Throws naming the record before a new game or a load has made one.
 ZDataPersist& Persist() { return *Data().Persist; }
@@ -175,7 +170,7 @@ void ZCtrlDialogueCode::WinShowDMain(Win&, Code& code) {
 }
 
 void ZCtrlDialogueCode::WinInterlude(Win&, Code&) {
-    const auto& inters = Mgr<ZMgrGame>("ZMgrGame").DInters;
+    const auto& inters = ZMgrGame::Instance().DInters;
     if (inters.empty()) throw std::out_of_range("no interlude blocks (ZMgrGame.DInters is empty)");
     std::string x = inters.at(static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(inters.size()))));
     Persist().BlockPath = x;
@@ -201,11 +196,11 @@ void ZCtrlDialogueCode::WinHideEndTalk(Win&, Code&) { ZWinByName::Hide("ZUIWinEn
 
 // --- the map
 
-void ZCtrlDialogueCode::MapChange(Win&, Code& code) { Mgr<ZMgrGame>("ZMgrGame").MapChange(code.Params.at(2)); }
+void ZCtrlDialogueCode::MapChange(Win&, Code& code) { ZMgrGame::Instance().MapChange(code.Params.at(2)); }
 
 void ZCtrlDialogueCode::ObjShow(Win&, Code& code) {
     const auto& path = code.Params.at(2);
-    auto map = Mgr<ZMgrGame>("ZMgrGame").MapNow();
+    auto map = ZMgrGame::Instance().MapNow();
     if (!map) throw engine::NullReferenceError("obj: there is no map object");
     auto obj = map->Find(path);
     if (!obj) throw engine::NullReferenceError("obj: no \"" + path + "\" under the map " + map->Name());
@@ -221,7 +216,7 @@ void ZCtrlDialogueCode::Hp(Win& win, Code& code) {
     std::int64_t sum = static_cast<std::int64_t>(persist.HP) + d;
     persist.HP = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, HPMax));
     Events().Dispatch(ZEStruct::MainHPRefresh{});
-    if (d < 0) Mgr<moxly::ZMgrAudio>("ZMgrAudio").SoundPlay("hit");
+    if (d < 0) moxly::ZMgrAudio::Instance().SoundPlay("hit");
     if (persist.HP == 0) StateOf(win)->DNextInfo = BlockHPOut;
 }
 
@@ -287,8 +282,7 @@ void ZCtrlDialogueCode::ProductEnsure(Win& win, Code& code) {
         engine::Log::Error("pensure: no product was asked for (ProductID 0); the dialogue does not wait");
         return;
     }
-    code.IsWait = true;
-    win.ExecuteCodesTryWait(code);
+    win.HoldLine(code);
     bool made = moxly::ZMgrEvent::Unbox<bool>(Events().Dispatch(ZEStruct::MakeIsOver{}));
     if (made) {
         Events().Dispatch(ZEStruct::MainSubmit{});
@@ -322,8 +316,7 @@ void ZCtrlDialogueCode::Shake(Win& win, Code&) {
 void ZCtrlDialogueCode::TipsShow(Win& win, Code& code) {
     // Read before holding: a missing path must not leave the line held.
     std::string path = code.Params.at(2);
-    code.IsWait = true;
-    win.ExecuteCodesTryWait(code);
+    win.HoldLine(code);
     Events().Dispatch(ZEStruct::DTipsShow{path});
 }
 
@@ -333,7 +326,7 @@ void ZCtrlDialogueCode::TipsHide(Win&, Code&) { // A blank path hides whatever t
 void ZCtrlDialogueCode::DMainContinue(Win&, Code&) { Events().Dispatch(ZEStruct::DMainContinue{}); }
 
 void ZCtrlDialogueCode::RandomVisitor(Win& win, Code&) {
-    const auto& groups = Mgr<ZMgrGame>("ZMgrGame").Dialogues;
+    const auto& groups = ZMgrGame::Instance().Dialogues;
     const auto& charas = Persist().CharaList;
     auto state = StateOf(win);
     std::size_t v = charas.size();

@@ -12,7 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "moxly/data/ZConfigDialogueCode.h"
-#include "moxly/ui/IZCtrlDialougeCode.h"
+#include "moxly/data/IZCtrlDialougeCode.h"
 #include "moxly/ui/ZUIWinDialogue.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/media/SpriteRenderer.h"
@@ -13,8 +14,9 @@
 #include "moxly/ZHelper.h"
 #include "moxly/managers/ZMgrAudio.h"
 #include "moxly/managers/ZMgrEvent.h"
+#include "moxly/ui/ZUIWin.h"
 
-ENGINE_REGISTER_COMPONENT(game::ZMapMain, 0);
+ENGINE_REGISTER_COMPONENT(game::ZMapMain, engine::ExecutionOrder::Default);
 
 namespace game {
 
@@ -47,8 +49,7 @@ void ZMapMain::WireDesk(const engine::Ref<engine::EventTrigger>& trigger, const 
     trigger->triggers.push_back(moxly::ZHelper::EventEntry(engine::EventTriggerType::PointerExit, outline(0)));
     trigger->triggers.push_back(
         moxly::ZHelper::EventEntry(engine::EventTriggerType::PointerClick, [win](engine::PointerEventData&) {
-            if (!moxly::ZMgrAudio::Ins) throw engine::NullReferenceError("no ZMgrAudio in the scene");
-            moxly::ZMgrAudio::Ins->SoundPlay("mouseclick");
+            moxly::ZMgrAudio::Instance().SoundPlay(moxly::ZUIWin::SoundClick);
             ZWinByName::Show(win);
         }));
 }
@@ -56,8 +57,7 @@ void ZMapMain::WireDesk(const engine::Ref<engine::EventTrigger>& trigger, const 
 void ZMapMain::OnStarted() {
     WireDesk(ETMake, "ETMake", "ZUIWinMagicBook");
     WireDesk(ETTarot, "ETTarot", "ZUIWinTarot");
-    if (!moxly::ZMgrEvent::Ins) throw engine::NullReferenceError("no ZMgrEvent in the scene");
-    moxly::ZMgrEvent::Ins->Regist<ZEStruct::MakeAlertRefresh>(moxly::ZEventHandler::Of(this, &ZMapMain::MakeAlertRefresh));
+    moxly::ZMgrEvent::Instance().Regist<ZEStruct::MakeAlertRefresh>(moxly::ZEventHandler::Of(this, &ZMapMain::MakeAlertRefresh));
     registered_ = true;
     MakeAlertRefresh();
 }
@@ -66,9 +66,8 @@ void ZMapMain::MakeAlertRefresh() {
     auto alert = GetNode().Find(AlertPath);
     if (!alert) throw engine::NullReferenceError("ZMapMain: no \"" + std::string(AlertPath) + "\" under " + GetNode().Path());
     bool visible = false;
-    if (!ZMgrData::Ins) throw engine::NullReferenceError("no ZMgrData in the scene");
-    if (ZMgrData::Ins->Temp.ProductID != 0) {
-        auto made = moxly::ZMgrEvent::Ins->Dispatch(ZEStruct::MakeIsOver{});
+    if (ZMgrData::Instance().Temp.ProductID != 0) {
+        auto made = moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::MakeIsOver{});
         visible = !moxly::ZMgrEvent::Unbox<bool>(made);
     }
     alert->SetActive(visible);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/TypeRegistry.h"
@@ -27,7 +28,7 @@
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(game::ZMgrGame, 0);
+ENGINE_REGISTER_COMPONENT(game::ZMgrGame, engine::ExecutionOrder::Default);
 
 namespace game {
 
@@ -38,12 +39,6 @@ constexpr const char* GlitchParam = "_UseGlitch";
 constexpr const char* CodeFixedBlock = "Start/10002";
 // The captured screen is shown this many units high.
 constexpr float RenderHeight = 1080;
-
-template <class M>
-M& Mgr(const char* name) {
-    if (!M::Ins) throw engine::NullReferenceError(std::string("no ") + name + " in the scene");
-    return *M::Ins;
-}
 
 }  // namespace
 
@@ -58,10 +53,10 @@ void ZMgrGame::Fields(engine::FieldVisitor& v) {
 
 void ZMgrGame::AwakeForGame() {
     engine::Ref<ZMgrGame> self(this);
-    Mgr<moxly::ZMgrEvent>("ZMgrEvent").Regist<ZEStruct::FirstEnter>(moxly::ZEventHandler::From([self] {
+    moxly::ZMgrEvent::Instance().Regist<ZEStruct::FirstEnter>(moxly::ZEventHandler::From([self] {
         if (!self) return;
         if (!self->WinFirst) throw engine::NullReferenceError("ZMgrGame has no first window (WinFirst)");
-        Mgr<moxly::ZMgrUI>("ZMgrUI").WinShow<moxly::ZUIWin>(self->WinFirst);
+        moxly::ZMgrUI::Instance().WinShow<moxly::ZUIWin>(self->WinFirst);
     }));
 
     if (!TransMap) throw engine::NullReferenceError("ZMgrGame has no map root (TransMap)");
@@ -70,7 +65,7 @@ void ZMgrGame::AwakeForGame() {
     auto trigger = btn->GetComponent<engine::EventTrigger>();
     if (!trigger) throw engine::NullReferenceError("ZMgrGame: \"BtnTalkNext\" has no pointer-event trigger");
     trigger->triggers.push_back(moxly::ZHelper::EventEntry(engine::EventTriggerType::PointerClick, [](engine::PointerEventData&) {
-        Mgr<moxly::ZMgrEvent>("ZMgrEvent").Dispatch(ZEStruct::TalkNext{});
+        moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::TalkNext{});
     }));
 }
 
@@ -79,11 +74,11 @@ void ZMgrGame::OnStarted() { SettingsApply(); }
 void ZMgrGame::SettingsApply() {
     // The volumes follow the settings even when the file cannot be written.
     try {
-        Mgr<ZMgrData>("ZMgrData").SettingsSave();
+        ZMgrData::Instance().SettingsSave();
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "writing the settings file");
     }
-    auto& audio = Mgr<moxly::ZMgrAudio>("ZMgrAudio");
+    auto& audio = moxly::ZMgrAudio::Instance();
     const auto& settings = ZMgrData::Settings;
     audio.SetVolumeBGM(settings.VolBGM * settings.VolTotal);
     audio.SetVolumeSound(settings.VolSFX * settings.VolTotal);
@@ -118,7 +113,7 @@ void ZMgrGame::MapChange(const std::string& name) {
 }
 
 void ZMgrGame::CodeFix(engine::Node& obj) {
-    Mgr<moxly::ZMgrAudio>("ZMgrAudio").SoundPlay("typing");
+    moxly::ZMgrAudio::Instance().SoundPlay("typing");
     obj.SetActive(false);
     codeFixCount += 1;
     if (codeFixCount != 2) return;
@@ -148,7 +143,7 @@ engine::Task<void> ZMgrGame::ScreenDistortion() {
     img->GetNode().SetSizeDelta({RenderHeight / h * w, RenderHeight});
     SetGlitch(0);
     img->GetNode().SetActive(true);
-    auto& audio = Mgr<moxly::ZMgrAudio>("ZMgrAudio");
+    auto& audio = moxly::ZMgrAudio::Instance();
     co_await engine::DelayMs(1000);
     if (!self || !img) co_return;
     audio.SoundPlay("interferer");
@@ -158,7 +153,7 @@ engine::Task<void> ZMgrGame::ScreenDistortion() {
     SetGlitch(0);
     co_await engine::DelayMs(1000);
     if (!self || !img) co_return;
-    Mgr<moxly::ZMgrAudio>("ZMgrAudio").SoundPlay("interferer");
+    moxly::ZMgrAudio::Instance().SoundPlay("interferer");
     SetGlitch(1);
     co_await engine::DelayMs(500);
     if (!self || !img) co_return;
@@ -170,19 +165,19 @@ engine::Task<void> ZMgrGame::ScreenDistortion() {
 engine::Task<void> ZMgrGame::FinishCodeFix(std::shared_ptr<moxly::ZBlockGuard> block) {
     engine::Ref<ZMgrGame> self(this);
     block->Close();
-    Mgr<moxly::ZMgrAudio>("ZMgrAudio").SoundPlay("fast");
+    moxly::ZMgrAudio::Instance().SoundPlay("fast");
     auto map = MapNow();
     if (!map) throw engine::NullReferenceError("ZMgrGame: no map under \"Static\" to fade out");
     auto renderer = map->GetComponent<engine::SpriteRenderer>();
     if (!renderer) throw engine::NullReferenceError("ZMgrGame: the map " + map->Name() + " has no sprite renderer");
-    float duration = 2 * Mgr<moxly::ZMgrUI>("ZMgrUI").TweenDuration;
+    float duration = 2 * moxly::ZMgrUI::Instance().TweenDuration;
     engine::Tweens::To(
         renderer, [renderer] { return renderer->GetAlpha(); }, [renderer](float a) { renderer->SetAlpha(a); }, 0.0f,
         duration);
     auto scale = engine::TweenLocalScale(*map, 3.0f, duration);
     co_await scale;
     if (!self) co_return;
-    Mgr<moxly::ZMgrDialogue>("ZMgrDialogue").BlockPathToOpen = CodeFixedBlock;
+    moxly::ZMgrDialogue::Instance().BlockPathToOpen = CodeFixedBlock;
     ZWinByName::Show("ZUIWinDialogueMain");
 }
 

@@ -3,17 +3,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/NullReferenceError.h"
 #include "moxly/managers/ZMgrUI.h"
 
 namespace game {
 
 namespace {
 
-moxly::ZMgrUI& Ui() {
-    if (!moxly::ZMgrUI::Ins) throw engine::NullReferenceError("no ZMgrUI in the scene");
-    return *moxly::ZMgrUI::Ins;
-}
+moxly::ZMgrUI& Ui() { return moxly::ZMgrUI::Instance(); }
 
 engine::Ref<moxly::ZUIWin> Registered(std::string_view className, const char* op) {
     auto w = ZWinByName::Find(className);

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/ZEStruct.h"
+#include "moxly/ZSkeletonScene.h"
+#include "moxly/ui/ZUIBuild.h"
 #include "moxly/ZEventHandler.h"
 
 namespace game_test {
@@ -28,26 +30,17 @@ void NoteEach(moxly::ZMgrEvent& bus, const std::function<void(std::string)>& not
 }
 
 template <class W>
-engine::Ref<W> MakeWindow(const std::string& name, engine::Node* canvas) {
-    auto node = engine::Node::Create(name, canvas);
+engine::Ref<W> MakeWindow(const std::string& name, engine::Node& canvas) {
+    auto node = engine::Node::Create(name, &canvas);
     node->SetActive(false);
     node->AddComponent<engine::CanvasGroup>();
     return node->AddComponent<W>();
 }
 
 template <class W>
-engine::Ref<W> MakeDialogueWindow(const std::string& name, engine::Node* canvas) {
+engine::Ref<W> MakeDialogueWindow(const std::string& name, engine::Node& canvas) {
     auto w = MakeWindow<W>(name, canvas);
-    auto box = engine::Node::Create("Box", &w->GetNode());
-    auto text = engine::Node::Create("Text", box.Get());
-    auto content = engine::Node::Create("Content", text.Get());
-    content->SetSizeDelta({1200, 300});
-    content->template AddComponent<engine::Text>();
-    w->Arrow = engine::Node::Create("ArrowNext", text.Get());
-    auto speaker = engine::Node::Create("Speaker", text.Get());
-    speaker->SetSizeDelta({400, 60});
-    speaker->template AddComponent<engine::Text>();
-    w->Box = box;
+    w->Box = moxly::ZUIBuild::AddLineBox("Box", &w->GetNode());
     return w;
 }
 
@@ -56,68 +49,57 @@ engine::Ref<W> MakeDialogueWindow(const std::string& name, engine::Node* canvas)
 GameFixture::GameFixture()
     : root(std::filesystem::path(FS_TEST_DATA) / "game" / "Resources"), input(scene.Service<engine::Input>()) {
     engine::Files::SetDataFolder(dataDir.Path());
-    std::vector<engine::Ref<moxly::ZUIWin>> wins;
     {
-    engine::Scene::Batch batch(scene);
-    auto managers = scene.CreateNode("Managers");
-    data = managers->AddComponent<ZMgrData>();
-    managers->AddComponent<moxly::ZMgrEvent>();
-    managers->AddComponent<moxly::ZMgrRes>();
-    ui = managers->AddComponent<moxly::ZMgrUI>();
-    audio = managers->AddComponent<moxly::ZMgrAudio>();
-    dialogue = managers->AddComponent<moxly::ZMgrDialogue>();
+        engine::Scene::Batch batch(scene);
+        auto skeleton = moxly::ZSkeletonScene::Build(scene, [this](engine::Node& canvas) {
+            win = MakeDialogueWindow<TestDialogueWin>("Win", canvas);
+            phone = MakeDialogueWindow<ZUIWinPhone>("Phone", canvas);
+            for (const char* img : {"ImgMsg1", "ImgMsg2"}) {
+                auto n = engine::Node::Create(img, &phone->GetNode());
+                n->SetActive(false);
+                n->AddComponent<engine::Image>();
+            }
+            first = MakeWindow<StandInWin>("First", canvas);
+            main = MakeWindow<ZUIWinMain>("Main", canvas);
+            dmain = MakeWindow<ZUIWinDialogueMain>("DMain", canvas);
+            title = MakeWindow<ZUIWinTitle>("Title", canvas);
+            identification = MakeWindow<ZUIWinIdentification>("Identification", canvas);
+            ending = MakeWindow<ZUIWinEnding>("Ending", canvas);
+            endTalk = MakeWindow<ZUIWinEndTalk>("EndTalk", canvas);
+            magicBook = MakeWindow<ZUIWinMagicBook>("MagicBook", canvas);
+            tarot = MakeWindow<ZUIWinTarot>("Tarot", canvas);
+            auto glitch = engine::Node::Create("RImgRender", &canvas);
+            glitch->SetActive(false);
+            render = glitch->AddComponent<engine::RawImage>();
+        });
+        ui = skeleton.UI;
+        audio = skeleton.Audio;
+        dialogue = skeleton.Dialogue;
+        data = skeleton.Managers->AddComponent<ZMgrData>();
 
-    scene.CreateNode("EventSystem")->AddComponent<engine::EventSystem>();
-    auto camNode = scene.CreateNode("Main Camera");
-    camNode->AddComponent<engine::Camera>()->orthographicSize = 5.4f;  // 100 pixels per world unit
-    camNode->SetPosition({0, 0, -10});
+        auto camNode = scene.CreateNode("Main Camera");
+        camNode->AddComponent<engine::Camera>()->orthographicSize = 5.4f;  // 100 pixels per world unit
+        camNode->SetPosition({0, 0, -10});
 
-    auto map = scene.CreateNode("TransMap");
-    mapStatic = engine::Node::Create("Static", map.Get());
-    engine::Node::Create("Spine", map.Get());
-    talkNext = engine::Node::Create("BtnTalkNext", map.Get());
-    talkNext->SetPosition({0, 3, 0});
-    talkNext->AddComponent<engine::EventTrigger>();
-    talkNext->AddComponent<engine::BoxCollider2D>()->size = {2, 2};
+        auto map = scene.CreateNode("TransMap");
+        mapStatic = engine::Node::Create("Static", map.Get());
+        engine::Node::Create("Spine", map.Get());
+        talkNext = engine::Node::Create("BtnTalkNext", map.Get());
+        talkNext->SetPosition({0, 3, 0});
+        talkNext->AddComponent<engine::EventTrigger>();
+        talkNext->AddComponent<engine::BoxCollider2D>()->size = {2, 2};
 
-    auto canvasNode = scene.CreateNode("Canvas");
-    canvasNode->AddComponent<engine::Canvas>();
-    engine::Node* canvas = canvasNode.Get();
-    win = MakeDialogueWindow<TestDialogueWin>("Win", canvas);
-    phone = MakeDialogueWindow<ZUIWinPhone>("Phone", canvas);
-    for (const char* img : {"ImgMsg1", "ImgMsg2"}) {
-        auto n = engine::Node::Create(img, &phone->GetNode());
-        n->SetActive(false);
-        n->AddComponent<engine::Image>();
+        game = skeleton.Managers->AddComponent<ZMgrGame>();
+        game->TransMap = map;
+        game->WinFirst = first;
+        game->RImgRender = render;
+        ctrl = skeleton.Managers->AddComponent<ZCtrlDialogueCode>();
     }
-    first = MakeWindow<StandInWin>("First", canvas);
-    main = MakeWindow<ZUIWinMain>("Main", canvas);
-    dmain = MakeWindow<ZUIWinDialogueMain>("DMain", canvas);
-    title = MakeWindow<ZUIWinTitle>("Title", canvas);
-    identification = MakeWindow<ZUIWinIdentification>("Identification", canvas);
-    ending = MakeWindow<ZUIWinEnding>("Ending", canvas);
-    endTalk = MakeWindow<ZUIWinEndTalk>("EndTalk", canvas);
-    magicBook = MakeWindow<ZUIWinMagicBook>("MagicBook", canvas);
-    tarot = MakeWindow<ZUIWinTarot>("Tarot", canvas);
-    auto block = engine::Node::Create("Block", canvas);
-    block->SetActive(false);
-    ui->BlockObj = block;
-
-    auto glitch = engine::Node::Create("RImgRender", canvas);
-    glitch->SetActive(false);
-    auto render = glitch->AddComponent<engine::RawImage>();
-
-    game = managers->AddComponent<ZMgrGame>();
-    game->TransMap = map;
-    game->WinFirst = first;
-    game->RImgRender = render;
-    ctrl = managers->AddComponent<ZCtrlDialogueCode>();
-    wins = {win, phone, first, main, dmain, title, identification, ending, endTalk, magicBook, tarot};
-    }
-    ui->InitWin(wins);
     RecordEvents();
     Frames(1);
 }
+
+GameFixture::~GameFixture() = default;
 
 void GameFixture::RecordEvents() {
     auto& bus = *moxly::ZMgrEvent::Ins;
@@ -203,6 +185,5 @@ std::vector<std::string> GameFixture::SoundsPlayed() const {
     return out;
 }
 
-GameFixture::~GameFixture() = default;
 
 }  // namespace game_test

@@ -30,7 +30,6 @@ using namespace game;
 class TestDialogueWin : public moxly::ZUIWinDialogue {
 public:
     engine::Ref<engine::Node> Box;
-    engine::Ref<engine::Node> Arrow;
     using ZUIWinDialogue::Next;
 
 protected:
@@ -121,6 +120,7 @@ protected:
     engine::Ref<StandInWin> endTalk;
     engine::Ref<StandInWin> magicBook;
     engine::Ref<StandInWin> tarot;
+    engine::Ref<engine::RawImage> render;
 };
 
 }  // namespace game_test
