@@ -96,7 +96,8 @@ GameFixture::GameFixture()
         ctrl = skeleton.Managers->AddComponent<ZCtrlDialogueCode>();
     }
     RecordEvents();
-    Frames(1);
+    // The start-up chain ends by showing the first window; tests begin once it stands.
+    RunUntil([this] { return first->GetNode().ActiveSelf() && !ui->IsBlocked(); });
 }
 
 GameFixture::~GameFixture() = default;
@@ -149,7 +150,9 @@ void GameFixture::RunIn(const engine::Ref<TestDialogueWin>& w, const std::string
 }
 
 void GameFixture::CloseAll() {
-    for (const auto& w : ui->WinList()) {
+    // A copy: hiding moves the window to the end of the list.
+    auto wins = ui->WinList();
+    for (const auto& w : wins) {
         if (w && w->GetNode().ActiveSelf()) ui->WinHide<moxly::ZUIWin>(w);
     }
     RunUntil([&] {

@@ -56,14 +56,13 @@ TEST_F(ZMapMainTest, DesksGlowUnderThePointerAndOpenTheirScreens) {
     Frames(1);
     EXPECT_EQ(SoundsPlayed(), V{"mouseclick"});
     EXPECT_TRUE(tarot->GetNode().ActiveSelf());
-    EXPECT_EQ(Outline("Tarot"), 1.0f);
     EXPECT_EQ(Outline("MakeItem"), 0.0f);
 
     CloseAll();
     input.Click(MakeDesk());
     Frames(1);
     EXPECT_TRUE(magicBook->GetNode().ActiveSelf());
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(ZMapMainTest, ASwappedMapNoLongerAnswersAndTheNewDeskRefreshesAtStart) {

@@ -82,6 +82,7 @@ TEST_F(ZMgrGameTest, SettingsApplySetsTheVolumesEvenWhenTheFileCannotBeWritten) 
     s.VolBGM = 0.3f;
     s.VolSFX = 0.6f;
     // A folder where the file should be: the write fails.
+    std::filesystem::remove(data->PathSettings());
     std::filesystem::create_directories(data->PathSettings());
     log.Clear();
     game->SettingsApply();
@@ -133,7 +134,7 @@ TEST_F(ZMgrGameTest, TheSecondCodeFixRunsTheGlitchAndOpensTheBigDialogue) {
     Frames(1);
     auto a = CodeWidget("A", {-3, 0});
     auto b = CodeWidget("B", {3, 0});
-    auto c = CodeWidget("C", {0, -2});
+    auto c = CodeWidget("C", {0, -1});
     auto map = mapStatic->Child(0);
     auto renderer = map->GetComponent<engine::SpriteRenderer>();
     dialogue->BlockPathToOpen = "Before/1";
@@ -187,14 +188,14 @@ TEST_F(ZMgrGameTest, TheSecondCodeFixRunsTheGlitchAndOpensTheBigDialogue) {
     EXPECT_EQ(dialogue->BlockPathToOpen, std::optional<std::string>("Start/10002"));
     EXPECT_TRUE(dmain->GetNode().ActiveSelf());
 
-    // A third fix only sounds and hides.
+    // A third fix only sounds and hides (the map, and the widget with it, is three times larger).
     Frames(30);
-    Click({0, -2});
+    Click({0, -3});
     EXPECT_FALSE(c->ActiveSelf());
     EXPECT_EQ(Count("typing"), 3);
     EXPECT_FALSE(ui->IsBlocked());
     EXPECT_EQ(dmain->shows, 1);
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(ZMgrGameTest, AFailingGlitchReleasesTheInputBlock) {
