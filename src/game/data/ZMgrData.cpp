@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/json/JsonNode.h"
@@ -17,7 +18,7 @@
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(game::ZMgrData, -1001);
+ENGINE_REGISTER_COMPONENT(game::ZMgrData, engine::ExecutionOrder::Managers);
 
 namespace game {
 
@@ -71,7 +72,7 @@ void ZMgrData::FinishStartup() {
         if (moxly::ZMgrUI::Ins) moxly::ZMgrUI::Ins->MsgShow(text);
         return;
     }
-    moxly::ZMgrEvent::Ins->Dispatch(ZEStruct::FirstEnter{});
+    moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::FirstEnter{});
 }
 
 void ZMgrData::LoadConfig() {

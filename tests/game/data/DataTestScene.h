@@ -31,14 +31,14 @@ public:
 
 protected:
     void OnCreated() override {
-        moxly::ZMgrEvent::Ins->Regist<game::ZEStruct::FirstEnter>(
+        moxly::ZMgrEvent::Instance().Regist<game::ZEStruct::FirstEnter>(
             moxly::ZEventHandler::Of(this, &FirstEnterShows::OnFirstEnter));
     }
 
 private:
     void OnFirstEnter() {
         ++firstEnters;
-        moxly::ZMgrUI::Ins->WinShow<moxly::ZUIWin>(WinFirst);
+        moxly::ZMgrUI::Instance().WinShow<moxly::ZUIWin>(WinFirst);
     }
 };
 
