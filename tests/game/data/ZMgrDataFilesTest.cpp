@@ -311,7 +311,8 @@ TEST_F(FilesTest, SettingsFilesLoadAsTheyCanAndTheNextSaveWritesTheVersion) {
 }
 
 TEST_F(FilesTest, UnreadableSettingsLeaveTheDefaultsAndAreReplacedAtTheSameStart) {
-    const char* texts[] = {"not json", "null", R"({"Locale":"1"})", R"({"IsMute":0})", "[]"};
+    // A number too large for any floating type does not parse at all.
+    const char* texts[] = {"not json", "null", R"({"Locale":"1"})", R"({"IsMute":0})", "[]", R"({"VolTotal":1e999})"};
     SystemLanguageScope japanese(SystemLanguage::Japanese);
     for (const char* text : texts) {
         SCOPED_TRACE(text);
