@@ -62,9 +62,13 @@ ZDataPersist Sample() {
 
 TEST_F(FilesTest, ANewGameGetsAFreshRecordWithoutAFileAndSavesItByteForByte) {
     DataScene s;
+    s.Data()->Temp.TarotCount = 1;
+    s.Data()->Temp.ProductID = 3;
     log.Clear();
     bool hasFile = true;
     ZDataPersist fresh = s.Data()->PersistLoad(-999, hasFile);
+    EXPECT_EQ(s.Data()->Temp.TarotCount, 1) << "a new game keeps the visit record in use";
+    EXPECT_EQ(s.Data()->Temp.ProductID, 3);
     EXPECT_FALSE(hasFile);
     EXPECT_EQ(fresh.Version, "1.0");
     EXPECT_EQ(fresh.HP, 6);
@@ -311,7 +315,8 @@ TEST_F(FilesTest, SettingsFilesLoadAsTheyCanAndTheNextSaveWritesTheVersion) {
 }
 
 TEST_F(FilesTest, UnreadableSettingsLeaveTheDefaultsAndAreReplacedAtTheSameStart) {
-    const char* texts[] = {"not json", "null", R"({"Locale":"1"})", R"({"IsMute":0})", "[]"};
+    // A number too large for any floating type does not parse at all.
+    const char* texts[] = {"not json", "null", R"({"Locale":"1"})", R"({"IsMute":0})", "[]", R"({"VolTotal":1e999})"};
     SystemLanguageScope japanese(SystemLanguage::Japanese);
     for (const char* text : texts) {
         SCOPED_TRACE(text);
