@@ -1,10 +1,11 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Button, 0);
+ENGINE_REGISTER_COMPONENT(engine::Button, engine::ExecutionOrder::Default);
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
@@ -18,7 +19,8 @@ void Button::OnPointerClicked(PointerEventData& e) {
 
 void Button::OnSubmit() { Press(); }
 
-void Button::OnRemoved() {
+void Button::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onClick.RemoveAllListeners();
     onClick.ClearPersistentListeners();
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Scrollbar, 0);
+ENGINE_REGISTER_COMPONENT(engine::Scrollbar, engine::ExecutionOrder::Default);
 
 void Scrollbar::Fields(FieldVisitor& v) {
     Selectable::Fields(v);
@@ -79,7 +80,8 @@ void Scrollbar::OnDrag(PointerEventData& e) {
     SetValue(TrackReversed(direction) ? 1 - v : v);
 }
 
-void Scrollbar::OnRemoved() {
+void Scrollbar::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onValueChanged.RemoveAllListeners();
     onValueChanged.ClearPersistentListeners();
 }

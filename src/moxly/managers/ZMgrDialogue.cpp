@@ -10,6 +10,7 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/json/JsonNode.h"
 #include "engine/serial/FieldVisitor.h"
@@ -19,7 +20,7 @@
 #include "moxly/managers/ZBlockGuard.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZMgrDialogue, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrDialogue, engine::ExecutionOrder::Default);
 
 namespace moxly {
 
@@ -90,7 +91,7 @@ engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> D
             if (request->Exception()) std::rethrow_exception(request->Exception());
             if (!request->Error().empty()) throw std::runtime_error(request->Error());
             auto asset = request->Get<engine::TextAsset>();
-            if (!asset) throw engine::NullReferenceError("no dialogue file " + path);
+            if (!asset) throw engine::NullReferenceError("no dialogue file " + engine::Resources::Describe(path));
             DData->DFileBlocks = ConvertFile(asset->Text(), path);
         } catch (const std::exception& e) {
             fail(e);
@@ -102,8 +103,7 @@ engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> D
     // No block of an older file may stand in for the one that failed.
     DData->DFileBlocks.reset();
     engine::RunGuarded("reporting a failed dialogue load", [&] {
-        if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the message box");
-        ZMgrUI::Ins->MsgShow("载入对话块失败:" + *failure, nullptr, true);
+        ZMgrUI::Instance().MsgShow("载入对话块失败:" + *failure, nullptr, true);
     });
 }
 
