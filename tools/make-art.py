@@ -770,50 +770,50 @@ def tarot_desk(p, cx, base, s):
         p.paint([P(*star_points(ccx, ccy, 9 * s, 3.5 * s, 4, rot=-90 + ang))], GOLD_LIGHT, line=None)
 
 
-def desk_picture(draw, name, w, h, cx, base):
+def desk_picture(draw, name, w, h, cx, base, s):
     p = Pic(w, h, ss=2)
-    draw(p, cx, base, 1.0)
+    draw(p, cx, base, s)
     img = p.final()
-    save(img, "Imgs/Map/" + name)
+    save(img, "Imgs/Maps/" + name)
     # The outline shown while the pointer is over the desk: a soft gold rim around its shape.
     a = img.getchannel("A").point(lambda v: 255 if v > 150 else 0)  # leaves out shadow and glow
     rim = a.filter(ImageFilter.MaxFilter(9)).filter(ImageFilter.GaussianBlur(3))
     rim = ImageChops.subtract(rim, a.filter(ImageFilter.MinFilter(3)))
     out = Image.new("RGBA", img.size, GOLD_LIGHT[:3] + (0,))
     out.putalpha(rim)
-    save(out, "Imgs/Map/" + name + "Outline")
+    save(out, "Imgs/Maps/" + name + "Outline")
 
 
 def code_fix_widget(frame):
     """A broken spell of code floating in the air: a small violet screen of glyphs, flickering."""
-    rng = rng_for("CodeFix%d" % frame)
-    p = Pic(220, 220, ss=4)
-    p.glow(110, 110, 110, 110, hexc("9a7cff"), 0.45 if frame == 0 else 0.25)
-    p.paint([R(34, 50, 186, 170, 14)], ("v", [(0, with_alpha(hexc("3a2a7a"), 235)), (1, with_alpha(hexc("1a1446"), 235))]), line=GOLD, lw=2.5)
-    for row in range(5):
-        x = 50
-        y = 68 + row * 20
-        while x < 170:
-            ln = rng.uniform(8, 26)
+    rng = rng_for("CodeWidget%d" % frame)
+    p = Pic(220, 120, ss=4)
+    p.glow(110, 60, 110, 60, hexc("9a7cff"), 0.4 if frame == 0 else 0.22)
+    p.paint([R(14, 14, 200, 108, 12)], ("v", [(0, with_alpha(hexc("3a2a7a"), 235)), (1, with_alpha(hexc("1a1446"), 235))]), line=GOLD, lw=2.5)
+    for row in range(4):
+        x = 28
+        y = 28 + row * 19
+        while x < 186:
+            ln = rng.uniform(8, 28)
             col = rng.choice((GOLD_LIGHT, hexc("b9a0ff"), hexc("7ee0d8"), CANDLE))
             if frame == 1 and rng.random() < 0.4:
                 col = with_alpha(col, 90)
-            p.paint([R(x, y, min(170, x + ln), y + 7, 3)], col, line=None)
+            p.paint([R(x, y, min(186, x + ln), y + 7, 3)], col, line=None)
             x += ln + 7
     if frame == 1:  # the glitch: torn slices of the screen
-        for _ in range(4):
-            y = rng.uniform(56, 160)
-            off = rng.uniform(-14, 14)
-            p.paint([R(40 + off, y, 180 + off, y + 5)], with_alpha(hexc("ff6ab0"), 150), line=None)
-    p.paint([P(*star_points(186, 50, 16, 6, 4))], GOLD_LIGHT, line=None)
+        for _ in range(3):
+            y = rng.uniform(22, 100)
+            off = rng.uniform(-10, 10)
+            p.paint([R(20 + off, y, 196 + off, y + 4)], with_alpha(hexc("ff6ab0"), 150), line=None)
+    p.paint([P(*star_points(200, 16, 13, 5, 4))], GOLD_LIGHT, line=None)
     return p.final()
 
 
 def alert_picture():
-    p = Pic(96, 96, ss=4)
-    p.glow(48, 48, 48, 48, CANDLE_LIGHT, 0.5)
-    p.paint([C(48, 48, 30)], ("v", [(0, CANDLE_LIGHT), (1, CANDLE)]), line=GOLD_LIGHT, lw=2.5)
-    p.paint([R(44, 28, 52, 54, 4), C(48, 64, 5)], PAPER, line=None)
+    p = Pic(90, 90, ss=4)
+    p.glow(45, 45, 45, 45, CANDLE_LIGHT, 0.5)
+    p.paint([C(45, 45, 29)], ("v", [(0, CANDLE_LIGHT), (1, CANDLE)]), line=GOLD_LIGHT, lw=2.5)
+    p.paint([R(41, 26, 49, 51, 4), C(45, 61, 5)], PAPER, line=None)
     return p.final()
 
 
@@ -1780,13 +1780,15 @@ def main():
             save(head_icon(who), "HeadIcons/" + who)
             save(figure_picture(who), "Imgs/Chara/" + who)
     if want("map"):
-        save(map_street(), "Imgs/Map/Street", opaque=True)
-        save(map_shop(), "Imgs/Map/Shop", opaque=True)
-        desk_picture(book_desk, "DeskBook", 560, 440, 280, 410)
-        desk_picture(tarot_desk, "DeskTarot", 520, 440, 260, 410)
-        save(code_fix_widget(0), "Imgs/Map/CodeFix")
-        save(code_fix_widget(1), "Imgs/Map/CodeFixGlitch")
-        save(alert_picture(), "Imgs/Map/Alert")
+        # The names and sizes the map templates (Maps/*.template.json) use.
+        save(map_street(), "Imgs/Maps/Street", opaque=True)
+        save(map_shop(), "Imgs/Maps/Shop", opaque=True)
+        save(Image.new("RGBA", (W, H), (0, 0, 0, 255)), "Imgs/Maps/Black", opaque=True)
+        desk_picture(book_desk, "DeskMake", 440, 320, 220, 296, 0.8)
+        desk_picture(tarot_desk, "DeskTarot", 440, 320, 220, 296, 0.8)
+        save(code_fix_widget(0), "Imgs/Maps/CodeWidget")
+        save(code_fix_widget(1), "Imgs/Maps/CodeWidgetGlitch")
+        save(alert_picture(), "Imgs/Maps/Alert")
     if want("icons"):
         make_item_atlas()
     if want("ui"):
