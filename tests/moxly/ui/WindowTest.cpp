@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/task/Spawn.h"
 #include "engine/task/Task.h"
@@ -14,10 +15,10 @@ using engine::Ref;
 using moxly::ZMgrUI;
 using moxly::ZUIWin;
 
-ENGINE_REGISTER_COMPONENT(WinA, 1);
-ENGINE_REGISTER_COMPONENT(WinB, 1);
-ENGINE_REGISTER_COMPONENT(WinC, 1);
-ENGINE_REGISTER_COMPONENT(WinASub, 1);
+ENGINE_REGISTER_COMPONENT(WinA, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(WinB, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(WinC, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(WinASub, engine::ExecutionOrder::Windows);
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST(WindowManagerTest, UnknownWindowsAreLoggedAndIgnored) {
     s.ui->WinShow<WinASub>();
     s.ui->WinHide<WinASub>();
     EXPECT_EQ(s.ui->WinToTop<WinASub>().Get(), nullptr);
-    auto stray = s.MakeWin<WinC>("Stray", s.scene.Find("Canvas").Get());
+    auto stray = moxly::ZUIBuild::AddWindow<WinC>("Stray", s.scene.Find("Canvas").Get());
     s.ui->WinShow<WinC>(stray);
     EXPECT_FALSE(stray->GetNode().ActiveSelf());
     EXPECT_EQ(Order(*s.ui), "ABC");
