@@ -50,6 +50,24 @@ struct ErrorInfo {
     std::string detail;
 };
 
+// Line and column of the character just before `end`.
+ErrorInfo PositionOf(const char* begin, const char* end, std::string detail) {
+    ErrorInfo info;
+    const char* lineStart = begin;
+    info.line = 1;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '\n') {
+            ++info.line;
+            lineStart = p + 1;
+        }
+    }
+    // Columns count characters, not bytes: UTF-8 continuation bytes are left out.
+    for (const char* p = lineStart; p < end; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++info.column;
+    info.detail = std::move(detail);
+    return info;
+}
+
 // What both readers of text share: the refusal of nesting beyond MaxDepth, and errors placed
 // by line and column (the first one wins).
 class CheckedSax : public nlohmann::json_sax<Json> {
@@ -86,23 +104,10 @@ protected:
 
     void Fail(std::string detail) {
         if (error) return;
-        ErrorInfo info;
         const char* end = *seen_;
         // The parser reads one character past a bad token; a line break there is not the place.
         if (end > begin_ && end[-1] == '\n') --end;
-        const char* lineStart = begin_;
-        info.line = 1;
-        for (const char* p = begin_; p < end; ++p) {
-            if (*p == '\n') {
-                ++info.line;
-                lineStart = p + 1;
-            }
-        }
-        // Columns count characters, not bytes: UTF-8 continuation bytes are left out.
-        for (const char* p = lineStart; p < end; ++p)
-            if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++info.column;
-        info.detail = std::move(detail);
-        error = std::move(info);
+        error = PositionOf(begin_, end, std::move(detail));
     }
 
 private:
@@ -273,6 +278,12 @@ private:
 
 // Runs the checked parse of the whole text; JsonParseError naming `source` when it fails.
 void RunChecked(std::string_view text, std::string_view source, CheckedSax& sax, const char** seen) {
+    // JSON text never holds a raw NUL (not even in a string), and the parser would take the
+    // first one for the end of the input: say what the file is instead.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+        const ErrorInfo info = PositionOf(text.data(), text.data() + nul + 1, "a NUL byte: binary data, not JSON text");
+        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
+    }
     TrackingIterator first(text.data(), seen), last(text.data() + text.size(), seen);
     const bool ok = Json::sax_parse(first, last, &sax);
     if (!ok || sax.error) {

@@ -110,6 +110,7 @@ TEST(ZDialogueFileReaderTest, ReadsAsTheTreeDoes) {
         {"blank text", "  \n "},
         {"not JSON", R"({"1": [)"},
         {"trailing text", R"({"1": []} x)"},
+        {"a NUL byte", std::string("{\"1\": [\0]}", 10)},
         {"root is an array", R"([{"Content": "a"}])"},
         {"root is a text", R"("abc")"},
         {"root is null", "null"},
