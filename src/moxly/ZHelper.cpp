@@ -87,7 +87,7 @@ T& Need(T* p, const char* what) {
 float ScreenW() { return static_cast<float>(engine::Screen::Width()); }
 float ScreenH() { return static_cast<float>(engine::Screen::Height()); }
 
-float FadeDuration() { return ZMgrUI::Ins->TweenDuration; }
+float FadeDuration() { return ZMgrUI::Instance().TweenDuration; }
 
 // The fades of groups and graphics differ only in the alpha they drive.
 template <class T>
@@ -123,7 +123,8 @@ engine::Tween ZHelper::FadeInUIGraphic(engine::Graphic* graphic, bool isDirect) 
 }
 
 void ZHelper::Destroy(engine::Node* obj) {
-    if (obj == nullptr || obj->IsDestroyPending()) return;
+    // An object whose removal is only pending still exists: it is renamed like any other.
+    if (obj == nullptr || !obj->IsAlive()) return;
     obj->SetName(DesStr);
     obj->Destroy();
 }

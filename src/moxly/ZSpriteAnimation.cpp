@@ -1,10 +1,11 @@
 #include "moxly/ZSpriteAnimation.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "moxly/ZHelper.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZSpriteAnimation, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZSpriteAnimation, engine::ExecutionOrder::Default);
 
 namespace moxly {
 
@@ -41,7 +42,7 @@ void ZSpriteAnimation::OnFrame() {
     }
     // An animation without pictures has nothing to show; the renderer keeps its own.
     if (count == 0) return;
-    // The renderer is an editor reference: an unset one fails like any absent reference.
+    if (!ZDataSpriteAni::TargetSet(static_cast<bool>(spr), targetReported_, *this, "renderer (spr)")) return;
     spr->SetSprite(record.Sprites[static_cast<std::size_t>(frame % count)]);
 }
 

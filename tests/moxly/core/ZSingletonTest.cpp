@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/NullReferenceError.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/SceneFile.h"
 #include "moxly/ZSingleton.h"
 
 using engine::Ref;
@@ -23,8 +27,8 @@ class Bystander : public engine::Component {};
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(MgrA, -1001);
-ENGINE_REGISTER_COMPONENT(MgrB, -1001);
+ENGINE_REGISTER_COMPONENT(MgrA, engine::ExecutionOrder::Managers);
+ENGINE_REGISTER_COMPONENT(MgrB, engine::ExecutionOrder::Managers);
 
 TEST(ZSingletonTest, ADuplicateRemovesItsWholeObjectAndLeavesTheFirst) {
     Scene scene;
@@ -72,4 +76,42 @@ TEST(ZSingletonTest, ManagersAreRegisteredBeforeLaterOrdersAreCreated) {
         EXPECT_FALSE(MgrA::Ins);
     }
     EXPECT_TRUE(MgrA::Ins);
+}
+
+TEST(ZSingletonTest, InstanceGivesTheLiveManagerOrNamesTheMissingOne) {
+    auto expectMissing = [] {
+        try {
+            MgrA::Instance();
+            ADD_FAILURE() << "no error";
+        } catch (const engine::NullReferenceError& e) {
+            EXPECT_STREQ(e.what(), "no MgrA in the scene");
+        }
+    };
+    expectMissing();
+    Scene scene;
+    auto node = scene.CreateNode("M");
+    auto mgr = node->AddComponent<MgrA>();
+    EXPECT_EQ(&MgrA::Instance(), mgr.Get());
+    node->Destroy();
+    EXPECT_EQ(&MgrA::Instance(), mgr.Get()) << "still there until the frame's updates end";
+    scene.Frame(0.1);
+    expectMissing();
+}
+
+TEST(ZSingletonTest, ADuplicateOnAnInstantiatedCopyIsRenamedToo) {
+    Scene scene;
+    auto first = scene.CreateNode("Managers")->AddComponent<MgrA>();
+    engine::ObjectTemplate tpl(nlohmann::ordered_json::parse(engine::SceneFile::StoreTemplateText(first->GetNode())),
+                               "template of Managers");
+    auto fromTemplate = engine::SceneFile::Instantiate(tpl);
+    auto fromLive = engine::SceneFile::Instantiate(first->GetNode());
+    for (const auto& copy : {fromTemplate, fromLive}) {
+        EXPECT_EQ(copy->Name(), "Destroyed");
+        EXPECT_TRUE(copy) << "still there until the frame's updates end";
+    }
+    scene.Frame(0.1);
+    EXPECT_FALSE(fromTemplate);
+    EXPECT_FALSE(fromLive);
+    EXPECT_EQ(MgrA::Ins, first);
+    EXPECT_EQ(first->GetNode().Name(), "Managers");
 }
