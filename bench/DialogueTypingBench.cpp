@@ -9,7 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/CanvasGroup.h"
 #include "moxly/ZSkeletonScene.h"
 #include "moxly/ui/ZUIBuild.h"
 #include "moxly/ui/ZUIWinDialogue.h"
@@ -47,11 +46,8 @@ void BM_TypingFrame(benchmark::State& state) {
     engine::Scene scene;
     engine::Ref<BenchDialogueWin> win;
     auto skeleton = moxly::ZSkeletonScene::Build(scene, [&](engine::Node& canvas) {
-        auto winNode = scene.CreateNode("Win", &canvas);
-        winNode->SetActive(false);
-        winNode->AddComponent<engine::CanvasGroup>();
-        win = winNode->AddComponent<BenchDialogueWin>();
-        win->Box = moxly::ZUIBuild::AddLineBox("Box", winNode.Get());
+        win = moxly::ZUIBuild::AddWindow<BenchDialogueWin>("Win", &canvas);
+        win->Box = moxly::ZUIBuild::AddLineBox("Box", &win->GetNode());
     });
     auto ui = skeleton.UI;
     auto dialogue = skeleton.Dialogue;

@@ -15,13 +15,10 @@ namespace dialogue_test {
 DialogueFixture::DialogueFixture() {
     engine::Resources::SetRoot(std::filesystem::path(FS_TEST_DATA) / "dialogue" / "Resources");
     auto skeleton = moxly::ZSkeletonScene::Build(scene, [&](engine::Node& canvas) {
-        auto winNode = scene.CreateNode("Win", &canvas);
-        winNode->SetActive(false);
-        winNode->AddComponent<engine::CanvasGroup>();
-        win = winNode->AddComponent<TestDialogueWin>();
-        win->Box = moxly::ZUIBuild::AddLineBox("Box", winNode.Get());
-        bgOld = engine::Node::Create("BGOld", winNode.Get())->AddComponent<engine::RawImage>();
-        bgNew = engine::Node::Create("BGNew", winNode.Get())->AddComponent<engine::RawImage>();
+        win = moxly::ZUIBuild::AddWindow<TestDialogueWin>("Win", &canvas);
+        win->Box = moxly::ZUIBuild::AddLineBox("Box", &win->GetNode());
+        bgOld = engine::Node::Create("BGOld", &win->GetNode())->AddComponent<engine::RawImage>();
+        bgNew = engine::Node::Create("BGNew", &win->GetNode())->AddComponent<engine::RawImage>();
         win->SetBackgrounds(bgOld, bgNew);
     });
     ui = skeleton.UI;

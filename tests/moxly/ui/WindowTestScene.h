@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "moxly/ZSkeletonScene.h"
+#include "moxly/ui/ZUIBuild.h"
 #include "moxly/ui/ZUIWin.h"
 
 // Windows that count their hooks; the test scene is managers + overlay + windows under an init.
@@ -72,19 +73,11 @@ struct WindowScene {
         : skeleton(moxly::ZSkeletonScene::Build(
               scene,
               [this](engine::Node& canvas) {
-                  a = MakeWin<WinA>("WinA", &canvas);
-                  b = MakeWin<WinB>("WinB", &canvas);
-                  c = MakeWin<WinC>("WinC", &canvas);
+                  a = moxly::ZUIBuild::AddWindow<WinA>("WinA", &canvas);
+                  b = moxly::ZUIBuild::AddWindow<WinB>("WinB", &canvas);
+                  c = moxly::ZUIBuild::AddWindow<WinC>("WinC", &canvas);
               },
               withMessageBox)) {}
-
-    template <class W>
-    engine::Ref<W> MakeWin(const char* name, engine::Node* parent) {
-        auto n = scene.CreateNode(name, parent);
-        n->SetActive(false);
-        n->AddComponent<engine::CanvasGroup>();
-        return n->AddComponent<W>();
-    }
 
     void Frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) scene.Frame(dt);
