@@ -29,8 +29,21 @@ configure_file(${fs_duktape_dir}/duk_config.h.in ${fs_duktape_dir}/duk_config.h 
 
 # duktape.h includes "duk_config.h" from its own folder, so it must sit beside the patched copy.
 configure_file(${FS_DUKTAPE_SOURCE_DIR}/duktape.h ${fs_duktape_dir}/duktape.h COPYONLY)
+# The timeout hook runs every so many bytecode instructions. Between two runs a script may spend
+# far longer than its budget in instructions that cost much more than usual (host functions that
+# run scripts of their own, say), and once stopped it ends only at the next run: 256K instructions
+# between runs let a stopped script catch its error and go on for a second and more. 4K keeps the
+# overrun to milliseconds; the hook itself only reads the clock.
+file(READ ${FS_DUKTAPE_SOURCE_DIR}/duktape.c fs_duk_source)
+set(fs_duk_interval_from "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)\n")
+string(FIND "${fs_duk_source}" "${fs_duk_interval_from}" fs_duk_at)
+if(fs_duk_at EQUAL -1)
+  message(FATAL_ERROR "duktape.c: the interrupt interval was not found, cannot patch it")
+endif()
+string(REPLACE "${fs_duk_interval_from}" "#define DUK_HTHREAD_INTCTR_DEFAULT (4L * 1024L)\n" fs_duk_source "${fs_duk_source}")
 # Compiled as C++: the C++ exception mode needs it.
-configure_file(${FS_DUKTAPE_SOURCE_DIR}/duktape.c ${fs_duktape_dir}/duktape.cpp COPYONLY)
+file(WRITE ${fs_duktape_dir}/duktape.cpp.in "${fs_duk_source}")
+configure_file(${fs_duktape_dir}/duktape.cpp.in ${fs_duktape_dir}/duktape.cpp COPYONLY)
 
 add_library(fs_duktape STATIC ${fs_duktape_dir}/duktape.cpp)
 target_include_directories(fs_duktape SYSTEM PUBLIC ${fs_duktape_dir})

@@ -27,10 +27,10 @@ TEST(NestedBudget, AnEndlessLoopOfShortNestedRunsIsStillStopped) {
         SCOPED_TRACE(c.name);
         JsEngine js;
         Clock::time_point began;
-        // Should the budget not hold, this ends the loop after far more than the budget, so
-        // the test fails instead of hanging.
+        // Should the budget not hold, this ends the loop after ten times the budget, so the
+        // test fails instead of hanging.
         js.RegisterFunction("run", [&](const std::string& s) {
-            if (Clock::now() - began > std::chrono::seconds(3)) js.Execute("stop = true");
+            if (Clock::now() - began > 10 * js.TimeLimit()) js.Execute("stop = true");
             js.Execute(s);
         });
         js.Execute("var n = 0, stop = false");
