@@ -333,7 +333,9 @@ void JsEngine::Execute(std::string_view source) {
     state.completionType = JsValueType::Undefined;
     state.completionBoolean = false;
     state.completionText.clear();
-    // Described first: a thrown value's own toString may be what runs out of time.
+    // A spent budget stops every further step, describing the error too.
+    if (state.timedOut) throw TimeoutError(state);
+    // A thrown value's own toString may be what runs out of time.
     std::string message = DescribeError(ctx);
     if (state.timedOut) throw TimeoutError(state);
     throw ScriptError("script failed: " + message);
