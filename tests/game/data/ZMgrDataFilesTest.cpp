@@ -62,9 +62,13 @@ ZDataPersist Sample() {
 
 TEST_F(FilesTest, ANewGameGetsAFreshRecordWithoutAFileAndSavesItByteForByte) {
     DataScene s;
+    s.Data()->Temp.TarotCount = 1;
+    s.Data()->Temp.ProductID = 3;
     log.Clear();
     bool hasFile = true;
     ZDataPersist fresh = s.Data()->PersistLoad(-999, hasFile);
+    EXPECT_EQ(s.Data()->Temp.TarotCount, 1) << "a new game keeps the visit record in use";
+    EXPECT_EQ(s.Data()->Temp.ProductID, 3);
     EXPECT_FALSE(hasFile);
     EXPECT_EQ(fresh.Version, "1.0");
     EXPECT_EQ(fresh.HP, 6);
