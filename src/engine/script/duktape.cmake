@@ -21,10 +21,12 @@ endmacro()
 fs_duk_patch("#undef DUK_USE_CPP_EXCEPTIONS" "#define DUK_USE_CPP_EXCEPTIONS")
 fs_duk_patch("#undef DUK_USE_INTERRUPT_COUNTER" "#define DUK_USE_INTERRUPT_COUNTER")
 # The hook is defined by the engine (JsEngine.cpp); udata is the heap's user data.
-# The interpreter asks it only between script instructions, so a long call into its own library
-# (a backtracking regular expression, a join or sort of millions of elements, a quadratic string
-# search) would run past the limit: FS_DUK_TICK, placed in the loops those calls spend their time
-# in, asks it too, every few thousand steps, and throws the same timeout error.
+# The interpreter asks it only every 256K script instructions, so one long call into its own
+# library (a backtracking regular expression, a join or sort of millions of elements, a quadratic
+# string search), or a loop of calls that each take milliseconds, would run past the limit. So
+# work is counted: FS_DUK_TICK in the loops those calls spend their time in counts steps and asks
+# the hook every few thousand, throwing the same timeout error; copies, fills and compares count
+# their bytes, and once the count is spent the next instruction asks the hook.
 fs_duk_patch("#undef DUK_USE_EXEC_TIMEOUT_CHECK" [=[
 extern "C" duk_bool_t fs_duk_exec_timeout_check(void *udata);
 #define DUK_USE_EXEC_TIMEOUT_CHECK(udata) fs_duk_exec_timeout_check(udata)
@@ -32,8 +34,17 @@ extern "C" duk_bool_t fs_duk_exec_timeout_check(void *udata);
 #define FS_DUK_TICK_PERIOD 4096
 struct duk_hthread;
 static void fs_duk_tick_check(struct duk_hthread *thr);
-static thread_local duk_int_t fs_duk_tick_countdown = FS_DUK_TICK_PERIOD;
-#define FS_DUK_TICK(thr, cost) do { if (__builtin_expect((fs_duk_tick_countdown -= (duk_int_t) (cost)) <= 0, 0)) fs_duk_tick_check((thr)); } while (0)
+static thread_local long long fs_duk_tick_countdown = FS_DUK_TICK_PERIOD;
+#define FS_DUK_TICK(thr, cost) do { if (__builtin_expect((fs_duk_tick_countdown -= (long long) (cost)) <= 0, 0)) fs_duk_tick_check((thr)); } while (0)
+#define FS_DUK_COUNT_BYTES(n) (fs_duk_tick_countdown -= (long long) ((n) >> 6))
+#undef DUK_MEMCPY
+#define DUK_MEMCPY(d, s, n) (FS_DUK_COUNT_BYTES(n), memcpy((d), (s), (n)))
+#undef DUK_MEMMOVE
+#define DUK_MEMMOVE(d, s, n) (FS_DUK_COUNT_BYTES(n), memmove((d), (s), (n)))
+#undef DUK_MEMCMP
+#define DUK_MEMCMP(a, b, n) (FS_DUK_COUNT_BYTES(n), memcmp((a), (b), (n)))
+#undef DUK_MEMSET
+#define DUK_MEMSET(d, v, n) (FS_DUK_COUNT_BYTES(n), memset((d), (v), (n)))
 #endif]=])
 # Written through a copy so that an unchanged header does not rebuild Duktape at every configure.
 file(WRITE ${fs_duktape_dir}/duk_config.h.in "${fs_duk_config}")
@@ -67,10 +78,18 @@ foreach(op getprop hasprop putprop delprop)
   fs_duk_source_patch("\tDUK_DDD(DUK_DDDPRINT(\"${op}: thr=%p"
     "\tFS_DUK_TICK(thr, 1);\n\tDUK_DDD(DUK_DDDPRINT(\"${op}: thr=%p")
 endforeach()
-# String search (indexOf, split, replace with a text pattern) is quadratic at worst.
+# String search (indexOf, split, replace with a text pattern) is quadratic at worst, and its scan
+# for the first byte compares nothing.
 fs_duk_source_patch("if (duk_memcmp((const void *) p, (const void *) q_start, (size_t) q_blen) == 0) {"
-  "FS_DUK_TICK(thr, 1 + (q_blen >> 8));\n\t\t\t\tif (duk_memcmp((const void *) p, (const void *) q_start, (size_t) q_blen) == 0) {")
-# Per-character passes: case conversion, and escape, unescape and the URI functions.
+  "FS_DUK_TICK(thr, 1);\n\t\t\t\tif (duk_memcmp((const void *) p, (const void *) q_start, (size_t) q_blen) == 0) {")
+fs_duk_source_patch("\twhile (p <= p_end && p >= p_start) {\n\t\tt = *p;\n"
+  "\twhile (p <= p_end && p >= p_start) {\n\t\tFS_DUK_TICK(thr, 1);\n\t\tt = *p;\n")
+# The instruction loop asks the hook as soon as the count is spent.
+fs_duk_source_patch("\t\tint_ctr = thr->interrupt_counter;\n\t\tif (DUK_LIKELY(int_ctr > 0)) {"
+  "\t\tint_ctr = thr->interrupt_counter;\n\t\tif (DUK_UNLIKELY(fs_duk_tick_countdown <= 0)) {\n\t\t\tfs_duk_tick_countdown = FS_DUK_TICK_PERIOD;\n\t\t\tint_ctr = 0;\n\t\t}\n\t\tif (DUK_LIKELY(int_ctr > 0)) {")
+# Per-character passes: quoting a text for JSON (in chunks), case conversion, and escape,
+# unescape and the URI functions.
+fs_duk_source_patch("\t\tp_now = p + now;\n" "\t\tp_now = p + now;\n\t\tFS_DUK_TICK(thr, now);\n")
 fs_duk_source_patch("duk__case_transform_helper(thr, bw, (duk_codepoint_t) curr, prev, next, uppercase);"
   "FS_DUK_TICK(thr, 1);\n\t\t\tduk__case_transform_helper(thr, bw, (duk_codepoint_t) curr, prev, next, uppercase);")
 fs_duk_source_patch("\t\tcallback(tfm_ctx, udata, cp);"
