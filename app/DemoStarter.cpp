@@ -1,10 +1,11 @@
 #include "DemoStarter.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(DemoStarter, 0);
+ENGINE_REGISTER_COMPONENT(DemoStarter, engine::ExecutionOrder::Default);
 
 void DemoStarter::OnStarted() {
-    if (First && moxly::ZMgrUI::Ins) moxly::ZMgrUI::Ins->WinShow<moxly::ZUIWin>(First);
+    if (First) moxly::ZMgrUI::Instance().WinShow<moxly::ZUIWin>(First);
 }

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -39,7 +40,7 @@ protected:
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(BenchDialogueWin, 1);
+ENGINE_REGISTER_COMPONENT(BenchDialogueWin, engine::ExecutionOrder::Windows);
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include "engine/assets/StreamingAssets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::XlsxToDialogue, 0);
+ENGINE_REGISTER_COMPONENT(moxly::XlsxToDialogue, engine::ExecutionOrder::Default);
 
 namespace moxly {
 

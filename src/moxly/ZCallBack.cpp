@@ -1,8 +1,9 @@
 #include "moxly/ZCallBack.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZCallBack, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZCallBack, engine::ExecutionOrder::Default);
 
 namespace moxly {
 

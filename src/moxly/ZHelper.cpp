@@ -87,7 +87,7 @@ T& Need(T* p, const char* what) {
 float ScreenW() { return static_cast<float>(engine::Screen::Width()); }
 float ScreenH() { return static_cast<float>(engine::Screen::Height()); }
 
-float FadeDuration() { return ZMgrUI::Ins->TweenDuration; }
+float FadeDuration() { return ZMgrUI::Instance().TweenDuration; }
 
 // The fades of groups and graphics differ only in the alpha they drive.
 template <class T>

@@ -3,11 +3,12 @@
 #include "engine/assets/ResourcePathError.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "moxly/managers/ZMgrRes.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZPreloadRes, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZPreloadRes, engine::ExecutionOrder::Default);
 
 namespace moxly {
 
@@ -38,7 +39,7 @@ void ZPreloadRes::LoadAsset() {
 
 void ZPreloadRes::AddAssetToDict(const engine::Ref<engine::Asset>& resobj) {
     if (!resobj) return;
-    ZMgrRes& res = *ZMgrRes::Ins;
+    ZMgrRes& res = ZMgrRes::Instance();
     const std::string& name = resobj->Name();
     if (auto tpl = engine::RefCast<engine::ObjectTemplate>(resobj)) {
         res.Prefabs.emplace(name, tpl);

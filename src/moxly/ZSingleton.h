@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/NullReferenceError.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "moxly/ZHelper.h"
 
 namespace moxly {
@@ -12,6 +14,13 @@ template <class T>
 class ZSingleton : public engine::Component {
 public:
     static inline engine::Ref<T> Ins;
+
+    // The registered instance; throws NullReferenceError "no ZMgrAudio in the scene" when
+    // there is none or it was destroyed. Ins stays for the places that ask whether one exists.
+    static T& Instance() {
+        if (!Ins) throw engine::NullReferenceError("no " + engine::TypeRegistry::NameOf(typeid(T)) + " in the scene");
+        return *Ins.Get();
+    }
 
 protected:
     // The manager's start-up work; runs once, for the registered instance only.

@@ -1,10 +1,11 @@
 #include "moxly/ZSpriteAnimation.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "moxly/ZHelper.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZSpriteAnimation, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZSpriteAnimation, engine::ExecutionOrder::Default);
 
 namespace moxly {
 

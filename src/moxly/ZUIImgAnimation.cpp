@@ -1,9 +1,10 @@
 #include "moxly/ZUIImgAnimation.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZUIImgAnimation, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZUIImgAnimation, engine::ExecutionOrder::Default);
 
 namespace moxly {
 

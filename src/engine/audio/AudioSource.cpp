@@ -7,10 +7,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::AudioSource, 0);
+ENGINE_REGISTER_COMPONENT(engine::AudioSource, engine::ExecutionOrder::Default);
 
 namespace engine {
 

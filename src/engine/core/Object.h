@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     void Release() const noexcept;
     int RefCount() const noexcept { return refs_; }
 
+    // Shared with WeakRef handles: points at the object until its memory goes, then at nothing.
+    std::shared_ptr<const Object* const> Anchor() const;
+
 protected:
     // Called by the owner of the object's lifetime (scene, asset cache) when it is gone.
     void MarkDestroyed() { destroyed_ = true; destroyPending_ = true; }
@@ -41,6 +45,7 @@ private:
     mutable int refs_ = 0;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    mutable std::shared_ptr<const Object*> anchor_;
 };
 
 }  // namespace engine

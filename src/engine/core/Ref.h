@@ -8,6 +8,7 @@
 
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -70,8 +71,8 @@ public:
 
 private:
     T* Checked() const {
-        if (p_ == nullptr) throw NullReferenceError(std::string("null reference to ") + typeid(T).name());
-        if (!p_->IsAlive()) throw NullReferenceError("reference to destroyed object '" + p_->Name() + "'");
+        if (p_ == nullptr) throw NullReferenceError("null reference to " + TypeName::Of<T>());
+        if (!p_->IsAlive()) throw NullReferenceError("reference to destroyed " + TypeName::Of<T>() + " '" + p_->Name() + "'");
         return p_;
     }
 

@@ -1,6 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
-#include <cxxabi.h>
+#include "engine/core/TypeName.h"
 
 #include <cstdlib>
 #include <memory>
@@ -21,17 +21,6 @@ Registry& Reg() {
     return r;
 }
 
-std::string Demangled(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && d ? d.get() : type.name();
-    // Drop template arguments before looking for the last scope.
-    auto tpl = name.find('<');
-    std::string head = tpl == std::string::npos ? name : name.substr(0, tpl);
-    auto pos = head.rfind("::");
-    if (pos != std::string::npos) name = name.substr(pos + 2);
-    return name;
-}
 
 }  // namespace
 
@@ -60,7 +49,7 @@ const ComponentTypeInfo* TypeRegistry::FindByName(std::string_view name) {
 
 std::string TypeRegistry::NameOf(std::type_index type) {
     if (auto* info = Find(type)) return info->name;
-    return Demangled(type);
+    return TypeName::Of(type);
 }
 
 int TypeRegistry::ExecutionOrderOf(std::type_index type) {

@@ -43,7 +43,7 @@ struct ComponentRegistration {
 
 #define ENGINE_REG_CONCAT2(a, b) a##b
 #define ENGINE_REG_CONCAT(a, b) ENGINE_REG_CONCAT2(a, b)
-// At namespace scope in the type's source file: ENGINE_REGISTER_COMPONENT(moxly::ZMgrUI, -1001)
+// At namespace scope in the type's source file: ENGINE_REGISTER_COMPONENT(moxly::ZMgrUI, engine::ExecutionOrder::Managers)
 #define ENGINE_REGISTER_COMPONENT(Type, Order)                                                    \
     static const ::engine::ComponentRegistration<Type> ENGINE_REG_CONCAT(componentRegistration_, \
                                                                          __LINE__){#Type, Order}

@@ -5,11 +5,12 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 // After the scripts of the frame, like a real animation update.
-ENGINE_REGISTER_COMPONENT(engine::Animator, 10000);
+ENGINE_REGISTER_COMPONENT(engine::Animator, engine::ExecutionOrder::Animation);
 
 namespace engine {
 

@@ -1,10 +1,11 @@
 #include "engine/media/ParticleSystem.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::ParticleSystem, 10000);
+ENGINE_REGISTER_COMPONENT(engine::ParticleSystem, engine::ExecutionOrder::Animation);
 
 namespace engine {
 

@@ -1,9 +1,10 @@
 #include "engine/media/SpriteRenderer.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer, 0);
+ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer, engine::ExecutionOrder::Default);
 
 namespace engine {
 

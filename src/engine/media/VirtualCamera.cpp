@@ -1,11 +1,12 @@
 #include "engine/media/VirtualCamera.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/media/VirtualCameraRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::VirtualCamera, 0);
+ENGINE_REGISTER_COMPONENT(engine::VirtualCamera, engine::ExecutionOrder::Default);
 
 namespace engine {
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Camera.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::BoxCollider2D, 0);
+ENGINE_REGISTER_COMPONENT(engine::BoxCollider2D, engine::ExecutionOrder::Default);
 
 void BoxCollider2D::Fields(FieldVisitor& v) {
     v.Field("size", size);

@@ -1,10 +1,11 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Button, 0);
+ENGINE_REGISTER_COMPONENT(engine::Button, engine::ExecutionOrder::Default);
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

@@ -4,13 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Camera, 0);
+ENGINE_REGISTER_COMPONENT(engine::Camera, engine::ExecutionOrder::Default);
 
 void Camera::Fields(FieldVisitor& v) {
     v.Field("orthographic", orthographic);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -11,7 +12,7 @@
 namespace engine {
 
 // Late, so that its UI refresh follows every other component's late-frame step.
-ENGINE_REGISTER_COMPONENT(engine::Canvas, 30000);
+ENGINE_REGISTER_COMPONENT(engine::Canvas, engine::ExecutionOrder::Canvas);
 
 void Canvas::Fields(FieldVisitor& v) {
     v.Field("renderMode", renderMode);

@@ -1,11 +1,12 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::CanvasGroup, 0);
+ENGINE_REGISTER_COMPONENT(engine::CanvasGroup, engine::ExecutionOrder::Default);
 
 void CanvasGroup::Fields(FieldVisitor& v) {
     v.Field("alpha", alpha);

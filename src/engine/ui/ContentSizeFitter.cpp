@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::ContentSizeFitter, 0);
+ENGINE_REGISTER_COMPONENT(engine::ContentSizeFitter, engine::ExecutionOrder::Default);
 
 void ContentSizeFitter::Fields(FieldVisitor& v) {
     v.Field("horizontalFit", horizontalFit);

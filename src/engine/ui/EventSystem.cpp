@@ -4,6 +4,7 @@
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/BoxCollider2D.h"
@@ -15,7 +16,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::EventSystem, -2000);
+ENGINE_REGISTER_COMPONENT(engine::EventSystem, engine::ExecutionOrder::EventSystem);
 
 void EventSystem::Fields(FieldVisitor& v) {
     v.Field("sendNavigationEvents", sendNavigationEvents);

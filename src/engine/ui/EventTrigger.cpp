@@ -1,10 +1,11 @@
 #include "engine/ui/EventTrigger.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::EventTrigger, 0);
+ENGINE_REGISTER_COMPONENT(engine::EventTrigger, engine::ExecutionOrder::Default);
 
 unsigned EventTrigger::HandledPointerEvents() const {
     return kPointerEnter | kPointerExit | kPointerDown | kPointerUp | kPointerClick | kInitializePotentialDrag |

@@ -1,12 +1,13 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Image, 0);
+ENGINE_REGISTER_COMPONENT(engine::Image, engine::ExecutionOrder::Default);
 
 void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);

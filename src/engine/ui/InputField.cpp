@@ -1,12 +1,13 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/text/RichTextParser.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::InputField, 0);
+ENGINE_REGISTER_COMPONENT(engine::InputField, engine::ExecutionOrder::Default);
 
 void InputField::Fields(FieldVisitor& v) {
     Selectable::Fields(v);

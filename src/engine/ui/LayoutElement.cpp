@@ -1,9 +1,10 @@
 #include "engine/ui/LayoutElement.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::LayoutElement, 0);
+ENGINE_REGISTER_COMPONENT(engine::LayoutElement, engine::ExecutionOrder::Default);
 
 namespace engine {
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::RawImage, 0);
+ENGINE_REGISTER_COMPONENT(engine::RawImage, engine::ExecutionOrder::Default);
 
 void RawImage::Fields(FieldVisitor& v) {
     Graphic::Fields(v);

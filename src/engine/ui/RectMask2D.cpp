@@ -1,5 +1,6 @@
 #include "engine/ui/RectMask2D.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(engine::RectMask2D, 0);
+ENGINE_REGISTER_COMPONENT(engine::RectMask2D, engine::ExecutionOrder::Default);

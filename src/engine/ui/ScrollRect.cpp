@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::ScrollRect, 0);
+ENGINE_REGISTER_COMPONENT(engine::ScrollRect, engine::ExecutionOrder::Default);
 
 void ScrollRect::Fields(FieldVisitor& v) {
     v.Field("content", content);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Scrollbar, 0);
+ENGINE_REGISTER_COMPONENT(engine::Scrollbar, engine::ExecutionOrder::Default);
 
 void Scrollbar::Fields(FieldVisitor& v) {
     Selectable::Fields(v);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Slider, 0);
+ENGINE_REGISTER_COMPONENT(engine::Slider, engine::ExecutionOrder::Default);
 
 void Slider::Fields(FieldVisitor& v) {
     Selectable::Fields(v);

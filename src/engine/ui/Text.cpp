@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Text, 0);
+ENGINE_REGISTER_COMPONENT(engine::Text, engine::ExecutionOrder::Default);
 
 Text::Text() { settings_.color = Color32::From(color_); }
 Text::~Text() = default;

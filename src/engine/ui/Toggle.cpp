@@ -1,11 +1,12 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::Toggle, 0);
+ENGINE_REGISTER_COMPONENT(engine::Toggle, engine::ExecutionOrder::Default);
 
 void Toggle::Fields(FieldVisitor& v) {
     Selectable::Fields(v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/LayoutElement.h"
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(engine::VerticalLayoutGroup, 0);
+ENGINE_REGISTER_COMPONENT(engine::VerticalLayoutGroup, engine::ExecutionOrder::Default);
 
 void VerticalLayoutGroup::Padding::Fields(FieldVisitor& v) {
     v.Field("left", left);

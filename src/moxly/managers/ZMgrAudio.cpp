@@ -8,12 +8,13 @@
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "moxly/managers/ZMgrRes.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZMgrAudio, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrAudio, engine::ExecutionOrder::Default);
 
 namespace moxly {
 
@@ -25,8 +26,7 @@ using engine::Tweens;
 namespace {
 
 const std::unordered_map<std::string, Ref<AudioClip>>& Audios() {
-    if (!ZMgrRes::Ins) throw engine::NullReferenceError("ZMgrAudio: there is no resource manager to find clips in");
-    return ZMgrRes::Ins->Audios;
+    return ZMgrRes::Instance().Audios;
 }
 
 void CheckVolume(float value) {

@@ -10,6 +10,7 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/json/JsonNode.h"
 #include "engine/serial/FieldVisitor.h"
@@ -19,7 +20,7 @@
 #include "moxly/managers/ZBlockGuard.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZMgrDialogue, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrDialogue, engine::ExecutionOrder::Default);
 
 namespace moxly {
 
@@ -102,8 +103,7 @@ engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> D
     // No block of an older file may stand in for the one that failed.
     DData->DFileBlocks.reset();
     engine::RunGuarded("reporting a failed dialogue load", [&] {
-        if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the message box");
-        ZMgrUI::Ins->MsgShow("载入对话块失败:" + *failure, nullptr, true);
+        ZMgrUI::Instance().MsgShow("载入对话块失败:" + *failure, nullptr, true);
     });
 }
 

@@ -14,7 +14,7 @@
 #include "engine/task/Task.h"
 #include "moxly/ZSingleton.h"
 #include "moxly/data/ZDataDialogue.h"
-#include "moxly/ui/IZCtrlDialougeCode.h"
+#include "moxly/data/IZCtrlDialougeCode.h"
 
 namespace engine {
 class FieldVisitor;

@@ -1,5 +1,6 @@
 #include "moxly/managers/ZMgrInput.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZMgrInput, -1001);
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrInput, engine::ExecutionOrder::Managers);

@@ -6,9 +6,10 @@
 
 #include "engine/assets/StreamingAssets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZMgrRes, -1001);
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrRes, engine::ExecutionOrder::Managers);
 
 namespace moxly {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
@@ -13,7 +14,7 @@
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/ui/ZUIWinMsgBox.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZMgrUI, -1001);
+ENGINE_REGISTER_COMPONENT(moxly::ZMgrUI, engine::ExecutionOrder::Managers);
 
 namespace moxly {
 

@@ -1,10 +1,11 @@
 #include "moxly/ui/ContentSizeFitterInt.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace moxly {
 
-ENGINE_REGISTER_COMPONENT(moxly::ContentSizeFitterInt, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ContentSizeFitterInt, engine::ExecutionOrder::Default);
 
 engine::Node& ContentSizeFitterInt::RectTransform() {
     if (!m_Rect) m_Rect = NodeRef();

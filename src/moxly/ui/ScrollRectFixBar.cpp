@@ -1,11 +1,12 @@
 #include "moxly/ui/ScrollRectFixBar.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace moxly {
 
-ENGINE_REGISTER_COMPONENT(moxly::ScrollRectFixBar, 0);
+ENGINE_REGISTER_COMPONENT(moxly::ScrollRectFixBar, engine::ExecutionOrder::Default);
 
 void ScrollRectFixBar::Fields(engine::FieldVisitor& v) {
     ScrollRect::Fields(v);

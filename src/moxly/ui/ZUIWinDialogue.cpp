@@ -10,6 +10,7 @@
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/task/Spawn.h"
@@ -21,7 +22,7 @@
 #include "moxly/managers/ZMgrDialogue.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZUIWinDialogue, 1);
+ENGINE_REGISTER_COMPONENT(moxly::ZUIWinDialogue, engine::ExecutionOrder::Windows);
 
 namespace moxly {
 
@@ -50,12 +51,7 @@ void ZUIWinDialogue::Fields(engine::FieldVisitor& v) {
 }
 
 void ZUIWinDialogue::Init() {
-    if (BtnNext) {
-        engine::Ref<ZUIWinDialogue> self(this);
-        BtnNext->onClick.AddListener([self] {
-            if (self) self->Next();
-        });
-    }
+    if (BtnNext) WireButton(BtnNext, &ZUIWinDialogue::Next, NoSound);
 }
 
 void ZUIWinDialogue::OnShowOver() { Next(); }
@@ -71,8 +67,7 @@ void ZUIWinDialogue::OnActivated() {
     isCamMoving = false;
     loading_ = nullptr;
     try {
-        if (!ZMgrDialogue::Ins) throw engine::NullReferenceError("no dialogue manager");
-        DData->BlockSet(ZMgrDialogue::Ins->BlockPathToOpen, -1);
+        DData->BlockSet(ZMgrDialogue::Instance().BlockPathToOpen, -1);
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "opening the dialogue window " + TypeName());
         return;
@@ -82,14 +77,17 @@ void ZUIWinDialogue::OnActivated() {
 }
 
 void ZUIWinDialogue::OnDialogueOver() {
-    if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager to close the dialogue window");
-    ZMgrUI::Ins->WinHide<ZUIWinDialogue>(engine::Ref<ZUIWinDialogue>(this));
+    ZMgrUI::Instance().WinHide<ZUIWinDialogue>(engine::Ref<ZUIWinDialogue>(this));
 }
 
 float ZUIWinDialogue::tweenDuration() const {
     if (DFast && DFast()) return 0;
-    if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the fade time");
-    return ZMgrUI::Ins->TweenDuration;
+    return ZMgrUI::Instance().TweenDuration;
+}
+
+ZDataDialogue& ZUIWinDialogue::State() const {
+    if (!DData) throw engine::NullReferenceError(TypeName() + " has no dialogue state: it was never shown");
+    return *DData;
 }
 
 std::string ZUIWinDialogue::Where() const {
@@ -99,25 +97,28 @@ std::string ZUIWinDialogue::Where() const {
 }
 
 void ZUIWinDialogue::ReAssignTxt() {
-    // Lookups stop quietly at the first one that fails; the rest keep their old values.
+    // Lookups stop at the first one that fails; the rest keep their old values. No line box
+    // at all (none made yet, as at activation) is no fault.
     try {
-        engine::Ref<engine::Node> text = NextLineTransform()->Find("Text");
-        TxtContentNow = text->Find("Content")->GetComponent<engine::Text>();
-        engine::Ref<engine::Node> arrow = text->Find("ArrowNext");
-        if (!arrow) throw engine::NullReferenceError("the line box has no ArrowNext");
-        ArrowNextNow = arrow;
-        TxtSpeakerNow = text->Find("Speaker")->GetComponentInChildren<engine::Text>(true);
-    } catch (const std::exception&) {
+        engine::Ref<engine::Node> box = NextLineTransform();
+        if (!box) return;
+        engine::Ref<engine::Node> text = FindChild(*box, "Text");
+        TxtContentNow = FindChild(*text, "Content")->GetComponent<engine::Text>();
+        ArrowNextNow = FindChild(*text, "ArrowNext");
+        TxtSpeakerNow = FindChild(*text, "Speaker")->GetComponentInChildren<engine::Text>(true);
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "finding the line box of " + Where());
     }
 }
 
 void ZUIWinDialogue::ClearLast() {
+    auto& d = State();
     DTextFadeTime = 0;
-    DData->DContentRealLen = 0;
-    DData->DContentIndex = 0;
+    d.DContentRealLen = 0;
+    d.DContentIndex = 0;
     if (TxtContentNow) TxtContentNow->SetText("");
     if (TxtSpeakerNow) TxtSpeakerNow->GetNode().SetActive(false);
-    DData->DNextInfo.reset();
+    d.DNextInfo.reset();
     if (ArrowNextNow) ArrowNextNow->SetActive(false);
 }
 
@@ -163,7 +164,7 @@ engine::Tween ZUIWinDialogue::FadeCharacterIn(int index) {
 }
 
 bool ZUIWinDialogue::LineUnfinished() const {
-    const auto& d = *DData;
+    const auto& d = State();
     if (!d.DCodesLater.empty() || !d.DCodes.empty()) return true;
     if (d.DContentRealLen >= 1 && d.DContentIndex < d.DContentRealLen) return true;
     if (TxtContentNow && engine::Tweens::IsTweening(TxtContentNow)) return true;
@@ -175,7 +176,7 @@ bool ZUIWinDialogue::LineUnfinished() const {
 }
 
 void ZUIWinDialogue::Next() {
-    if (!DData) return;
+    State();
     // The file is read for this state already; its lines are not there yet.
     if (loading_ && loading_ == DData) return;
     if (LineUnfinished()) {
@@ -185,14 +186,13 @@ void ZUIWinDialogue::Next() {
     engine::Resources::UnloadUnusedAssets();
     if (DData->DCodeWaiting) return;
     if (DNextAvailable && !DNextAvailable()) return;
-    if (!ZMgrDialogue::Ins) throw engine::NullReferenceError("no dialogue manager to read dialogue files");
     if (!autoAdvancing_) autoSteps_ = 0;
     ChooseNextLine();
 
     auto data = DData;
     loading_ = data;
     engine::Ref<ZUIWinDialogue> self(this);
-    engine::Ref<ZMgrDialogue> mgr = ZMgrDialogue::Ins;
+    engine::Ref<ZMgrDialogue> mgr(&ZMgrDialogue::Instance());
     auto load = [](engine::Ref<ZUIWinDialogue> win, engine::Ref<ZMgrDialogue> manager,
                    std::shared_ptr<ZDataDialogue> state) -> engine::Task<void> {
         // Named: g++ 12 mishandles temporaries in a co_await operand.
@@ -212,7 +212,7 @@ void ZUIWinDialogue::Next() {
 }
 
 void ZUIWinDialogue::ChooseNextLine() {
-    auto& d = *DData;
+    auto& d = State();
     if (ZDialogueSyntax::IsBlank(d.DNextInfo)) {
         ++d.DIndex;
         return;
@@ -326,7 +326,7 @@ void ZUIWinDialogue::HideLineChars() {
 }
 
 void ZUIWinDialogue::FinishDialogue() {
-    auto& tweens = DData->DTweens;
+    auto& tweens = State().DTweens;
     std::erase_if(tweens, [](const engine::Tween& t) { return !t.IsActive() || !t.IsPlaying(); });
     if (!tweens.empty()) {
         if (isCamMoving) {
@@ -385,11 +385,13 @@ void ZUIWinDialogue::ExecuteCodesLeft() {
 }
 
 void ZUIWinDialogue::ExecuteCodesTryWait(const ZConfigDialogueCode& tmpCode) {
-    if (tmpCode.IsWait && DData) DData->DCodeWaiting = true;
+    auto& d = State();
+    if (tmpCode.IsWait) d.DCodeWaiting = true;
 }
 
 void ZUIWinDialogue::ExecuteCodesTryContinue(const ZConfigDialogueCode& tmpCode) {
-    if (!tmpCode.IsWait || !DData) return;
+    State();
+    if (!tmpCode.IsWait) return;
     auto data = DData;
     data->DCodeWaiting = false;
     auto later = std::move(data->DCodesLater);
@@ -399,9 +401,24 @@ void ZUIWinDialogue::ExecuteCodesTryContinue(const ZConfigDialogueCode& tmpCode)
     CheckAutoNext();
 }
 
+void ZUIWinDialogue::HoldLine(ZConfigDialogueCode& tmpCode) {
+    tmpCode.IsWait = true;
+    ExecuteCodesTryWait(tmpCode);
+}
+
+void ZUIWinDialogue::HoldLine(ZConfigDialogueCode& tmpCode, engine::Tween until, Hold when, std::function<void()> onEnd) {
+    auto& d = State();
+    if (when == Hold::Always) tmpCode.IsWait = true;
+    ExecuteCodesTryWait(tmpCode);
+    until.OnComplete(ForThisShowing([this, code = tmpCode, onEnd = std::move(onEnd)] {
+        if (onEnd) onEnd();
+        ExecuteCodesTryContinue(code);
+    }));
+    d.DTweens.push_back(std::move(until));
+}
+
 void ZUIWinDialogue::CheckAutoNext() {
-    if (!DData) return;
-    if (DData->DCodeWaiting) {
+    if (State().DCodeWaiting) {
         // A held line lets time pass: the run of lines has stopped.
         autoSteps_ = 0;
         return;

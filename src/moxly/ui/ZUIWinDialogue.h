@@ -46,6 +46,20 @@ public:
     // A waiting command releases the hold and runs the commands queued behind it.
     void ExecuteCodesTryContinue(const ZConfigDialogueCode& tmpCode);
 
+    // When a command holds the line on a tween.
+    enum class Hold {
+        Always,    // the command waits whatever its mark ("delay", "cam")
+        IfMarked,  // only with the wait mark ("bg")
+    };
+    // Holds the line while `until` runs: the typing stops and the commands that come due queue.
+    // When it ends, `onEnd` runs and the hold is released, unless another showing of this
+    // window began meanwhile. The tween is kept in the dialogue state, so finishing the line
+    // completes it at once. `until`'s own completion action is replaced: pass it as onEnd.
+    void HoldLine(ZConfigDialogueCode& tmpCode, engine::Tween until, Hold when = Hold::Always,
+                  std::function<void()> onEnd = {});
+    // Holds the line until someone calls ExecuteCodesTryContinue with a waiting command.
+    void HoldLine(ZConfigDialogueCode& tmpCode);
+
 protected:
     void OnShowOver() override;
     void OnActivated() override;
@@ -97,11 +111,13 @@ private:
     void RevealOne();
     // Where the window stands, for messages: "Start/10001 line 3".
     std::string Where() const;
+    // DData, or a clear error before the first activation.
+    ZDataDialogue& State() const;
 
     // The framework's own commands (ZUIWinDialogueCode.cpp).
     void ExecuteCodeSingle(ZConfigDialogueCode tmpCode);
     void RunCode(ZConfigDialogueCode& tmpCode);
-    void CodeBg(const ZConfigDialogueCode& tmpCode);
+    void CodeBg(ZConfigDialogueCode& tmpCode);
     void CodeDelay(ZConfigDialogueCode& tmpCode);
     void CodeJump(const ZConfigDialogueCode& tmpCode);
     void CodeCam(ZConfigDialogueCode& tmpCode);

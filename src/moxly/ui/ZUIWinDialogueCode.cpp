@@ -22,20 +22,10 @@ namespace moxly {
 
 namespace {
 
-ZMgrDialogue& Manager() {
-    if (!ZMgrDialogue::Ins) throw engine::NullReferenceError("no dialogue manager");
-    return *ZMgrDialogue::Ins;
-}
-
 engine::JsEngine& Script() {
-    auto& mgr = Manager();
+    auto& mgr = ZMgrDialogue::Instance();
     if (!mgr.JSEngine) throw engine::NullReferenceError("the dialogue manager has no script interpreter");
     return *mgr.JSEngine;
-}
-
-ZMgrAudio& Audio() {
-    if (!ZMgrAudio::Ins) throw engine::NullReferenceError("no audio manager");
-    return *ZMgrAudio::Ins;
 }
 
 }  // namespace
@@ -59,12 +49,12 @@ void ZUIWinDialogue::RunCode(ZConfigDialogueCode& tmpCode) {
     if (name == "sound") {
         const auto& what = p.at(0);
         if (what == "play") {
-            Audio().SoundPlay(p.at(1), nullptr, false, 1, 1, 0);
+            ZMgrAudio::Instance().SoundPlay(p.at(1), nullptr, false, 1, 1, 0);
         } else if (what == "stop") {
-            Audio().SoundStop(p.at(1));
+            ZMgrAudio::Instance().SoundStop(p.at(1));
         }
     } else if (name == "bgm") {
-        Audio().BGMPlay(p.at(0));
+        ZMgrAudio::Instance().BGMPlay(p.at(0));
     } else if (name == "bg") {
         CodeBg(tmpCode);
     } else if (name == "delay") {
@@ -76,27 +66,23 @@ void ZUIWinDialogue::RunCode(ZConfigDialogueCode& tmpCode) {
     } else if (name == "cam") {
         CodeCam(tmpCode);
     } else {
-        auto* ctrl = Manager().CtrlDialogueCode();
+        auto* ctrl = ZMgrDialogue::Instance().CtrlDialogueCode();
         if (ctrl == nullptr) throw engine::NullReferenceError("no game command handler is registered");
         ctrl->ExecuteCodeSingle(*this, tmpCode);
     }
 }
 
-void ZUIWinDialogue::CodeBg(const ZConfigDialogueCode& tmpCode) {
+void ZUIWinDialogue::CodeBg(ZConfigDialogueCode& tmpCode) {
     const auto& picture = tmpCode.Params.at(0);
     if (!RImgBGOld || !RImgBGNew) throw engine::NullReferenceError("the window has no background images");
-    if (!ZMgrUI::Ins) throw engine::NullReferenceError("no window manager for the fade time");
-    float duration = ZMgrUI::Ins->TweenDuration;
+    float duration = ZMgrUI::Instance().TweenDuration;
     auto texture = engine::Resources::Load<engine::Texture2D>("Imgs/BG/" + picture);
     RImgBGOld->SetColor(RImgBGNew->GetColor());
     RImgBGOld->SetTexture(RImgBGNew->GetTexture());
     RImgBGNew->SetTexture(texture);
     RImgBGNew->SetColor({0, 0, 0, 0});
-    ExecuteCodesTryWait(tmpCode);
-    DData->DTweens.push_back(engine::TweenAlpha(*RImgBGOld, 0.0f, duration));
-    auto show = engine::TweenColor(*RImgBGNew, engine::Color::White(), duration);
-    show.OnComplete(ForThisShowing([this, tmpCode] { ExecuteCodesTryContinue(tmpCode); }));
-    DData->DTweens.push_back(show);
+    State().DTweens.push_back(engine::TweenAlpha(*RImgBGOld, 0.0f, duration));
+    HoldLine(tmpCode, engine::TweenColor(*RImgBGNew, engine::Color::White(), duration), Hold::IfMarked);
 }
 
 void ZUIWinDialogue::CodeDelay(ZConfigDialogueCode& tmpCode) {
@@ -105,13 +91,7 @@ void ZUIWinDialogue::CodeDelay(ZConfigDialogueCode& tmpCode) {
     double seconds = std::max(0.0, ZDialogueSyntax::ParseNumber(text));
     // Beyond a float the timer cannot be made, and the line would stay held.
     if (seconds > std::numeric_limits<float>::max()) throw std::out_of_range("delay \"" + text + "\" is too long");
-    tmpCode.IsWait = true;
-    ExecuteCodesTryWait(tmpCode);
-    auto timer = engine::Tweens::DelayedCall(static_cast<float>(seconds), ForThisShowing([this, tmpCode] {
-                                                 ExecuteCodesTryContinue(tmpCode);
-                                             }),
-                                             engine::Clock::Real);
-    DData->DTweens.push_back(timer);
+    HoldLine(tmpCode, engine::Tweens::DelayedCall(static_cast<float>(seconds), {}, engine::Clock::Real));
 }
 
 void ZUIWinDialogue::CodeJump(const ZConfigDialogueCode& tmpCode) {
@@ -125,7 +105,7 @@ void ZUIWinDialogue::CodeJump(const ZConfigDialogueCode& tmpCode) {
 void ZUIWinDialogue::CodeCam(ZConfigDialogueCode& tmpCode) {
     if (tmpCode.Params.at(0) != "change") return;
     const auto& point = tmpCode.Params.at(1);
-    auto& mgr = Manager();
+    auto& mgr = ZMgrDialogue::Instance();
     // Everything the change needs is checked before the line is held.
     engine::Ref<engine::CameraBrain> brain = mgr.CamBrain;
     if (!brain) throw engine::NullReferenceError("cam: the dialogue manager has no camera brain (CamBrain)");
@@ -149,8 +129,6 @@ void ZUIWinDialogue::CodeCam(ZConfigDialogueCode& tmpCode) {
         }
     }
 
-    tmpCode.IsWait = true;
-    ExecuteCodesTryWait(tmpCode);
     auto active = brain->ActiveVirtualCamera();
     engine::Vec3 oldPosition = active ? active->Position() : engine::Vec3{0, 0, -1};
     brain->ManualUpdate();
@@ -161,17 +139,15 @@ void ZUIWinDialogue::CodeCam(ZConfigDialogueCode& tmpCode) {
     }
     auto blend = brain->ActiveBlend();
     float duration = blend ? blend->Duration : 0.0f;
-    auto timer = engine::Tweens::DelayedCall(duration, ForThisShowing([this, tmpCode, brain] {
-                                                 isCamMoving = false;
-                                                 if (brain) {
-                                                     brain->ClearActiveBlend();
-                                                     brain->ManualUpdate();
-                                                 }
-                                                 ExecuteCodesTryContinue(tmpCode);
-                                             }),
-                                             engine::Clock::Real);
+    auto timer = engine::Tweens::DelayedCall(duration, {}, engine::Clock::Real);
     timer.OnStart(ForThisShowing([this] { isCamMoving = true; }));
-    DData->DTweens.push_back(timer);
+    HoldLine(tmpCode, timer, Hold::Always, [this, brain] {
+        isCamMoving = false;
+        if (brain) {
+            brain->ClearActiveBlend();
+            brain->ManualUpdate();
+        }
+    });
 }
 
 }  // namespace moxly

@@ -1,10 +1,11 @@
 #include "moxly/ui/ZUIWinMsgBox.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "moxly/managers/ZMgrUI.h"
 
-ENGINE_REGISTER_COMPONENT(moxly::ZUIWinMsgBox, 1);
+ENGINE_REGISTER_COMPONENT(moxly::ZUIWinMsgBox, engine::ExecutionOrder::Windows);
 
 namespace moxly {
 
@@ -25,21 +26,21 @@ void ZUIWinMsgBox::Fields(engine::FieldVisitor& v) {
 }
 
 void ZUIWinMsgBox::Init() {
-    engine::Ref<ZUIWinMsgBox> self(this);
+    // The box reports failures: its buttons make no sound of their own.
     if (BtnCancel) {
         BtnCancel->onClick.RemoveAllListeners();
-        BtnCancel->onClick.AddListener([self] { self.Get()->OnCancel(); });
+        WireButton(BtnCancel, &ZUIWinMsgBox::OnCancel, NoSound);
     }
     if (BtnConfirm) {
         BtnConfirm->onClick.RemoveAllListeners();
-        BtnConfirm->onClick.AddListener([self] { self.Get()->OnConfirm(); });
+        WireButton(BtnConfirm, &ZUIWinMsgBox::OnConfirm, NoSound);
     }
 }
 
 void ZUIWinMsgBox::OnActivated() { Refresh(); }
 
 void ZUIWinMsgBox::Refresh() {
-    const auto& msg = ZMgrUI::Ins->MsgData();
+    const auto& msg = ZMgrUI::Instance().MsgData();
     if (!msg) return;  // opened without a request: nothing to show
     if (msg->StrConfirm) {
         if (auto cap = CaptionOf(BtnConfirm)) cap->SetText(*msg->StrConfirm);
@@ -56,17 +57,17 @@ void ZUIWinMsgBox::Refresh() {
 }
 
 void ZUIWinMsgBox::OnCancel() {
-    ZMgrUI::Ins->WinHide<ZUIWinMsgBox>();
-    ZMgrUI::Ins->MsgClear();
+    ZMgrUI::Instance().WinHide<ZUIWinMsgBox>();
+    ZMgrUI::Instance().MsgClear();
 }
 
 void ZUIWinMsgBox::OnConfirm() {
-    ZMgrUI::Ins->WinHide<ZUIWinMsgBox>();
+    ZMgrUI::Instance().WinHide<ZUIWinMsgBox>();
     // Copy the action first: it may make a new request.
     std::function<void()> cb;
-    if (const auto& msg = ZMgrUI::Ins->MsgData()) cb = msg->CBConfirm;
+    if (const auto& msg = ZMgrUI::Instance().MsgData()) cb = msg->CBConfirm;
     if (cb) cb();
-    ZMgrUI::Ins->MsgClear();
+    ZMgrUI::Instance().MsgClear();
 }
 
 }  // namespace moxly

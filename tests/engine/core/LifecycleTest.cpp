@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "support/LogCapture.h"
 
@@ -54,8 +55,8 @@ class Late : public Probe {};
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(Early, -1001);
-ENGINE_REGISTER_COMPONENT(Middle, 0);
+ENGINE_REGISTER_COMPONENT(Early, engine::ExecutionOrder::Managers);
+ENGINE_REGISTER_COMPONENT(Middle, engine::ExecutionOrder::Default);
 ENGINE_REGISTER_COMPONENT(Late, 10);
 
 namespace {

@@ -1,5 +1,6 @@
 #include "Probes.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace probes {
@@ -27,5 +28,5 @@ void KindsProbe::BreakReferenceRings() {
 
 }  // namespace probes
 
-ENGINE_REGISTER_COMPONENT(probes::KindsProbe, 0);
+ENGINE_REGISTER_COMPONENT(probes::KindsProbe, engine::ExecutionOrder::Default);
 ENGINE_REGISTER_COMPONENT(probes::EarlyProbe, -10);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/NullReferenceError.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "moxly/ZSingleton.h"
 
@@ -23,8 +25,8 @@ class Bystander : public engine::Component {};
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(MgrA, -1001);
-ENGINE_REGISTER_COMPONENT(MgrB, -1001);
+ENGINE_REGISTER_COMPONENT(MgrA, engine::ExecutionOrder::Managers);
+ENGINE_REGISTER_COMPONENT(MgrB, engine::ExecutionOrder::Managers);
 
 TEST(ZSingletonTest, ADuplicateRemovesItsWholeObjectAndLeavesTheFirst) {
     Scene scene;
@@ -72,4 +74,24 @@ TEST(ZSingletonTest, ManagersAreRegisteredBeforeLaterOrdersAreCreated) {
         EXPECT_FALSE(MgrA::Ins);
     }
     EXPECT_TRUE(MgrA::Ins);
+}
+
+TEST(ZSingletonTest, InstanceGivesTheLiveManagerOrNamesTheMissingOne) {
+    auto expectMissing = [] {
+        try {
+            MgrA::Instance();
+            ADD_FAILURE() << "no error";
+        } catch (const engine::NullReferenceError& e) {
+            EXPECT_STREQ(e.what(), "no MgrA in the scene");
+        }
+    };
+    expectMissing();
+    Scene scene;
+    auto node = scene.CreateNode("M");
+    auto mgr = node->AddComponent<MgrA>();
+    EXPECT_EQ(&MgrA::Instance(), mgr.Get());
+    node->Destroy();
+    EXPECT_EQ(&MgrA::Instance(), mgr.Get()) << "still there until the frame's updates end";
+    scene.Frame(0.1);
+    expectMissing();
 }

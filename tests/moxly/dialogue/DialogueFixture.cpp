@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 
-ENGINE_REGISTER_COMPONENT(dialogue_test::TestDialogueWin, 1);
-ENGINE_REGISTER_COMPONENT(dialogue_test::TestCtrl, 0);
+ENGINE_REGISTER_COMPONENT(dialogue_test::TestDialogueWin, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(dialogue_test::TestCtrl, engine::ExecutionOrder::Default);
 
 namespace dialogue_test {
 

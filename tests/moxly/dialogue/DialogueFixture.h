@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/media/CameraBrain.h"
 #include "engine/media/VirtualCamera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,7 @@
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/managers/ZMgrRes.h"
 #include "moxly/managers/ZMgrUI.h"
-#include "moxly/ui/IZCtrlDialougeCode.h"
+#include "moxly/data/IZCtrlDialougeCode.h"
 #include "moxly/ui/ZUIWinDialogue.h"
 #include "moxly/ui/ZUIWinMsgBox.h"
 #include "support/LogCapture.h"
@@ -63,7 +64,8 @@ protected:
 };
 
 // The game's side of the seam: records every command it is handed. A command whose first
-// parameter is "wait" holds the line like the game's waiting commands do.
+// parameter is "wait" holds the line when marked, "hold" until a tween of its own ends and
+// "park" until released, like the game's waiting commands do.
 class TestCtrl : public engine::Component, public moxly::IZCtrlDialougeCode {
 public:
     struct Call {
@@ -75,8 +77,17 @@ public:
 
     void ExecuteCodeSingle(moxly::ZUIWinDialogue& win, moxly::ZConfigDialogueCode& code) override {
         calls.push_back({code.Params, win.DData->DContentIndex, code.IsWait});
-        if (!code.Params.empty() && code.Params[0] == "wait") win.ExecuteCodesTryWait(code);
+        if (code.Params.empty()) return;
+        if (code.Params[0] == "wait") win.ExecuteCodesTryWait(code);
+        // Like the game's tweens that wait: one second of game time.
+        if (code.Params[0] == "hold") {
+            win.HoldLine(code, engine::Tweens::DelayedCall(1.0f, {}, engine::Clock::Game), moxly::ZUIWinDialogue::Hold::Always,
+                         [this] { ++holdEnds; });
+        }
+        // Like "pensure": held until the game releases it.
+        if (code.Params[0] == "park") win.HoldLine(code);
     }
+    int holdEnds = 0;
     // The first parameters of the calls, in order.
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
@@ -84,6 +95,13 @@ public:
         return out;
     }
 };
+
+// The bare waiting command the game releases a hold with.
+inline moxly::ZConfigDialogueCode WaitCode() {
+    moxly::ZConfigDialogueCode code;
+    code.IsWait = true;
+    return code;
+}
 
 class DialogueFixture : public ::testing::Test {
 protected:

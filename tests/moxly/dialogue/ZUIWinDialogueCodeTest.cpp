@@ -310,3 +310,38 @@ TEST_F(ZUIWinDialogueCodeTest, CommandsWithoutAHandlerOrManagerAreLogged) {
     win->Next();
     EXPECT_EQ(win->lineOverCalls, 1);  // the dialogue goes on
 }
+
+TEST_F(ZUIWinDialogueCodeTest, AGameCommandHoldsTheLineOnItsOwnTween) {
+    Open("Hold/1");
+    ASSERT_TRUE(win->DData->DCodeWaiting);
+    EXPECT_EQ(win->DData->DTweens.size(), 1u) << "the tween is kept in the dialogue state";
+    Frames(30);
+    EXPECT_EQ(RevealIndex(), 0) << "no character while held";
+    EXPECT_EQ(ctrl->Names(), (Strings{"hold"})) << "the next command queues";
+    ASSERT_TRUE(RunUntil([&] { return !win->DData->DCodeWaiting; }, 40));
+    EXPECT_EQ(ctrl->holdEnds, 1);
+    EXPECT_EQ(ctrl->Names(), (Strings{"hold", "after"}));
+    ASSERT_TRUE(RunUntil([&] { return RevealIndex() == 1; }, 10));
+}
+
+TEST_F(ZUIWinDialogueCodeTest, FinishingTheLineEndsAGameHoldAtOnce) {
+    Open("Hold/1");
+    ASSERT_TRUE(win->DData->DCodeWaiting);
+    win->Next();
+    EXPECT_FALSE(win->DData->DCodeWaiting);
+    EXPECT_EQ(ctrl->holdEnds, 1);
+    EXPECT_EQ(ctrl->Names(), (Strings{"hold", "after"}));
+}
+
+TEST_F(ZUIWinDialogueCodeTest, AGameHoldOfAnEarlierShowingReleasesNothingLater) {
+    Open("Hold/1");
+    Close();
+    Open("Hold/2");
+    ASSERT_TRUE(win->DData->DCodeWaiting);
+    Frames(90);
+    EXPECT_TRUE(win->DData->DCodeWaiting) << "only the game releases a parked line";
+    EXPECT_EQ(ctrl->holdEnds, 0);
+    win->ExecuteCodesTryContinue(dialogue_test::WaitCode());
+    EXPECT_FALSE(win->DData->DCodeWaiting);
+    EXPECT_EQ(ctrl->Names(), (Strings{"hold", "park", "after"}));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -396,4 +398,65 @@ TEST_F(ZUIWinDialogueTest, ShowingAShownWindowKeepsItsDialogue) {
     EXPECT_EQ(win->DData, state);
     EXPECT_EQ(win->lineOverCalls, 1);
     EXPECT_EQ(RevealIndex(), 10);
+}
+
+TEST_F(ZUIWinDialogueTest, ALineBoxMissingAPartLogsWhichOne) {
+    struct Case {
+        std::vector<std::string> parts;  // what the box holds, below it
+        std::string missing;             // the path named in the error; empty: nothing logged
+    };
+    const std::vector<Case> cases = {
+        {{}, "\"Text\""},
+        {{"Text"}, "\"Content\""},
+        {{"Text", "Text/Content"}, "\"ArrowNext\""},
+        {{"Text", "Text/Content", "Text/ArrowNext"}, "\"Speaker\""},
+        {{"Text", "Text/Content", "Text/ArrowNext", "Text/Speaker"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        auto box = engine::Node::Create("Box2", &win->GetNode());
+        for (const auto& part : c.parts) {
+            auto slash = part.rfind('/');
+            engine::Ref<engine::Node> parent = slash == std::string::npos ? box : box->Find(part.substr(0, slash));
+            auto node = engine::Node::Create(slash == std::string::npos ? part : part.substr(slash + 1), parent.Get());
+            if (part == "Text/Content") {
+                node->SetSizeDelta({1200, 300});
+                node->AddComponent<engine::Text>();
+            }
+        }
+        win->Box = box;
+        log.Clear();
+        Open("Lines/1");
+        if (c.missing.empty()) {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << Errors();
+        } else {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "TestDialogueWin: no child " + c.missing + " under Win/Box2")) << Errors();
+        }
+        Close();
+    }
+    // No line box at all, as before a window has made one, is no fault.
+    win->Box = nullptr;
+    log.Clear();
+    Open("Lines/1");
+    EXPECT_FALSE(log.Contains("line box")) << Errors();
+}
+
+TEST_F(ZUIWinDialogueTest, OperationsBeforeTheFirstShowingFailClearly) {
+    ASSERT_FALSE(win->DData);
+    moxly::ZConfigDialogueCode wait = dialogue_test::WaitCode();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"Next", [&] { win->Next(); }},
+        {"ExecuteCodesTryWait", [&] { win->ExecuteCodesTryWait(wait); }},
+        {"ExecuteCodesTryContinue", [&] { win->ExecuteCodesTryContinue(wait); }},
+        {"HoldLine", [&] { win->HoldLine(wait); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const engine::NullReferenceError& e) {
+            EXPECT_STREQ(e.what(), "TestDialogueWin has no dialogue state: it was never shown");
+        }
+    }
 }

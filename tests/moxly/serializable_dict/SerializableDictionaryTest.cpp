@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/SceneFile.h"
 #include "moxly/data/ZDataMeta.h"
@@ -57,7 +58,7 @@ std::string Ints(const std::vector<std::pair<std::string, int>>& entries) {
 
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(DictHolder, 0);
+ENGINE_REGISTER_COMPONENT(DictHolder, engine::ExecutionOrder::Default);
 
 TEST(SerializableDictionary, RebuildAfterLoadTakesTheFirstUsableEntryOfEachKey) {
     struct Case {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/task/Spawn.h"
 #include "engine/task/Task.h"
@@ -14,10 +15,10 @@ using engine::Ref;
 using moxly::ZMgrUI;
 using moxly::ZUIWin;
 
-ENGINE_REGISTER_COMPONENT(WinA, 1);
-ENGINE_REGISTER_COMPONENT(WinB, 1);
-ENGINE_REGISTER_COMPONENT(WinC, 1);
-ENGINE_REGISTER_COMPONENT(WinASub, 1);
+ENGINE_REGISTER_COMPONENT(WinA, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(WinB, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(WinC, engine::ExecutionOrder::Windows);
+ENGINE_REGISTER_COMPONENT(WinASub, engine::ExecutionOrder::Windows);
 
 namespace {
 
