@@ -13,7 +13,6 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -93,11 +92,8 @@ void BuildWindow(Node* w) {
 void DemoScene::Build(Scene& scene) {
     Ref<DemoWindow> win;
     auto skeleton = moxly::ZSkeletonScene::Build(scene, [&](Node& canvas) {
-        auto winNode = B::Fill("WinDemo", &canvas);
-        winNode->SetActive(false);
-        winNode->AddComponent<CanvasGroup>();
-        win = winNode->AddComponent<DemoWindow>();
-        BuildWindow(winNode.Get());
+        win = B::AddWindow<DemoWindow>("WinDemo", &canvas);
+        BuildWindow(&win->GetNode());
     });
     skeleton.Dialogue->BlockPathToOpen = "Demo/1";
     skeleton.Managers->AddComponent<DemoStarter>()->First = win;

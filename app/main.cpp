@@ -26,8 +26,10 @@ constexpr int kDefaultHeadlessFrames = 5;
 constexpr int kScriptFrameLimit = 216000;
 
 // The scene a run starts on: --scene PATH (a file, or PATH.scene.json, as given or under the
-// shipped assets folder), else the shipped scene when it exists, else the demo.
+// shipped assets folder), else the shipped scene when it exists, else the demo; --scene demo
+// is the demo, built in code.
 std::optional<std::filesystem::path> SceneFileFor(const std::optional<std::string>& scene) {
+    if (scene && *scene == "demo") return std::nullopt;
     const std::filesystem::path assets(FS_SOURCE_ASSETS);
     auto isFile = [](const std::filesystem::path& p) {
         std::error_code ec;

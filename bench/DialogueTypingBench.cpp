@@ -9,12 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
-#include "moxly/managers/ZMgrAudio.h"
-#include "moxly/managers/ZMgrDialogue.h"
-#include "moxly/managers/ZMgrEvent.h"
-#include "moxly/managers/ZMgrUI.h"
+#include "moxly/ZSkeletonScene.h"
+#include "moxly/ui/ZUIBuild.h"
 #include "moxly/ui/ZUIWinDialogue.h"
 
 namespace {
@@ -48,28 +44,13 @@ void BM_TypingFrame(benchmark::State& state) {
     engine::Log::SetConsole(false);
     engine::Resources::SetRoot(std::filesystem::path(FS_BENCH_DATA) / "Resources");
     engine::Scene scene;
-    auto managers = scene.CreateNode("Managers");
-    managers->AddComponent<moxly::ZMgrEvent>();
-    auto ui = managers->AddComponent<moxly::ZMgrUI>();
-    auto block = scene.CreateNode("Block");
-    block->SetActive(false);
-    ui->BlockObj = block;
-    managers->AddComponent<moxly::ZMgrAudio>();
-    auto dialogue = managers->AddComponent<moxly::ZMgrDialogue>();
-
-    auto winNode = scene.CreateNode("Win");
-    winNode->SetActive(false);
-    winNode->AddComponent<engine::CanvasGroup>();
-    auto win = winNode->AddComponent<BenchDialogueWin>();
-    auto box = engine::Node::Create("Box", winNode.Get());
-    auto text = engine::Node::Create("Text", box.Get());
-    auto content = engine::Node::Create("Content", text.Get());
-    content->SetSizeDelta({1200, 300});
-    content->AddComponent<engine::Text>();
-    engine::Node::Create("ArrowNext", text.Get());
-    engine::Node::Create("Label", engine::Node::Create("Speaker", text.Get()).Get())->AddComponent<engine::Text>();
-    win->Box = box;
-    ui->InitWin({engine::Ref<moxly::ZUIWin>(win)});
+    engine::Ref<BenchDialogueWin> win;
+    auto skeleton = moxly::ZSkeletonScene::Build(scene, [&](engine::Node& canvas) {
+        win = moxly::ZUIBuild::AddWindow<BenchDialogueWin>("Win", &canvas);
+        win->Box = moxly::ZUIBuild::AddLineBox("Box", &win->GetNode());
+    });
+    auto ui = skeleton.UI;
+    auto dialogue = skeleton.Dialogue;
 
     auto open = [&] {
         dialogue->BlockPathToOpen = "Bench/1";
@@ -83,7 +64,7 @@ void BM_TypingFrame(benchmark::State& state) {
             win->Advance();
             ++lines;
         }
-        if (!winNode->ActiveSelf()) open();
+        if (!win->GetNode().ActiveSelf()) open();
     }
     state.counters["lines"] = static_cast<double>(lines);
     engine::Log::SetConsole(true);

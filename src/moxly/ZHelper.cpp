@@ -123,7 +123,8 @@ engine::Tween ZHelper::FadeInUIGraphic(engine::Graphic* graphic, bool isDirect) 
 }
 
 void ZHelper::Destroy(engine::Node* obj) {
-    if (obj == nullptr || obj->IsDestroyPending()) return;
+    // An object whose removal is only pending still exists: it is renamed like any other.
+    if (obj == nullptr || !obj->IsAlive()) return;
     obj->SetName(DesStr);
     obj->Destroy();
 }

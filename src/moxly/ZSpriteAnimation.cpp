@@ -42,7 +42,7 @@ void ZSpriteAnimation::OnFrame() {
     }
     // An animation without pictures has nothing to show; the renderer keeps its own.
     if (count == 0) return;
-    // The renderer is an editor reference: an unset one fails like any absent reference.
+    if (!ZDataSpriteAni::TargetSet(static_cast<bool>(spr), targetReported_, *this, "renderer (spr)")) return;
     spr->SetSprite(record.Sprites[static_cast<std::size_t>(frame % count)]);
 }
 

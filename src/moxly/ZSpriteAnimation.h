@@ -33,6 +33,7 @@ private:
     float AniTimeStart = -1;
     std::optional<std::string> AniName;
     float AniTimeGap = 0;
+    bool targetReported_ = false;
 };
 
 }  // namespace moxly

@@ -22,7 +22,9 @@ void ZUIImgAnimation::PlayAni(const std::string& aniName) {
     const ZDataSpriteAni& record = Animations[aniName];
     AniTimeGap = record.FrameGap();
     // An animation without pictures leaves the image as it is.
-    if (!record.Sprites.empty()) img->SetSprite(record.Sprites.front());
+    if (!record.Sprites.empty() && ZDataSpriteAni::TargetSet(static_cast<bool>(img), targetReported_, *this, "image (img)")) {
+        img->SetSprite(record.Sprites.front());
+    }
 }
 
 void ZUIImgAnimation::OnActivated() {
@@ -39,7 +41,9 @@ void ZUIImgAnimation::OnFrame() {
     const std::int32_t frame = ZDataSpriteAni::FrameIndex(elapsed, AniTimeGap);
     const auto count = static_cast<std::int32_t>(record.Sprites.size());
     if (record.IsLoop || frame < count) {
-        if (count > 0) img->SetSprite(record.Sprites[static_cast<std::size_t>(frame % count)]);
+        if (count > 0 && ZDataSpriteAni::TargetSet(static_cast<bool>(img), targetReported_, *this, "image (img)")) {
+            img->SetSprite(record.Sprites[static_cast<std::size_t>(frame % count)]);
+        }
         return;
     }
     isOver = true;

@@ -36,6 +36,7 @@ private:
     std::optional<std::string> AniName;
     float AniTimeGap = 0;
     bool isOver = false;
+    bool targetReported_ = false;
 };
 
 }  // namespace moxly

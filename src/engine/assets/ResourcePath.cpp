@@ -21,9 +21,6 @@ std::string ResourcePath::Confine(std::string_view path, std::string_view root) 
     if (path.find('\0') != std::string_view::npos) Refuse(path, root, "it holds a NUL character");
     if (path.find('\\') != std::string_view::npos) Refuse(path, root, "it holds a backslash");
     if (!path.empty() && path.front() == '/') Refuse(path, root, "it is absolute");
-    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
-        Refuse(path, root, "it starts with a drive letter");
-    }
     std::string out;
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -31,6 +28,10 @@ std::string ResourcePath::Confine(std::string_view path, std::string_view root) 
         std::size_t end = slash == std::string_view::npos ? path.size() : slash;
         std::string_view seg = path.substr(start, end - start);
         if (seg == "..") Refuse(path, root, "'..' leaves the root");
+        // Also after "." segments: the confined path is confined again when it is loaded later.
+        if (out.empty() && seg.size() >= 2 && std::isalpha(static_cast<unsigned char>(seg[0])) && seg[1] == ':') {
+            Refuse(path, root, "it starts with a drive letter");
+        }
         if (!seg.empty() && seg != ".") {
             if (!out.empty()) out += '/';
             out += seg;

@@ -13,8 +13,9 @@ public:
     ResourcePath() = delete;
 
     // The path with "." and empty segments dropped (so "A//B/" is "A/B" and "" the root).
-    // Throws ResourcePathError for "..", an absolute path, a backslash, a drive letter or a
-    // NUL character; `root` names the root in the message.
+    // Throws ResourcePathError for "..", an absolute path, a backslash, a drive letter (also
+    // behind "." segments, as in "./C:/x") or a NUL character; `root` names the root in the
+    // message. A confined path confines to itself.
     static std::string Confine(std::string_view path, std::string_view root = "the resource root");
 
     // root / confined path.

@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/BoxCollider2D.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -151,7 +154,18 @@ Ref<Node> Automation::Require(const AutomationCommand& cmd, App& app, const std:
     return {};
 }
 
-Vec2 Automation::CentreOf(const Node& node) const { return RectTransformUtility::ScreenCenterOf(node); }
+Vec2 Automation::CentreOf(const Node& node) const {
+    // A world object (a desk of the map) is where the main camera shows its collider.
+    if (!Canvas::RootOf(node)) {
+        if (auto cam = Camera::Main()) {
+            Vec3 centre = node.Position();
+            if (auto box = node.GetComponent<BoxCollider2D>()) centre = node.TransformPoint({box->offset.x, box->offset.y, 0});
+            Vec3 screen = cam->WorldToScreenPoint(centre);
+            return {screen.x, screen.y};
+        }
+    }
+    return RectTransformUtility::ScreenCenterOf(node);
+}
 
 std::string Automation::TextOf(const Node& node, bool& has) {
     has = true;

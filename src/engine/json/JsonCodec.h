@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/OrderedSet.h"
 #include "engine/json/FieldType.h"
 #include "engine/json/JsonNode.h"
 #include "engine/json/JsonNumber.h"
@@ -163,6 +164,26 @@ struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Print(std::string& out, E v) { out += std::to_string(static_cast<std::int64_t>(v)); }
 };
 
+namespace detail {
+
+// Each element of an array read strictly and handed to `add`; a bad one is named by position.
+template <class E, class Add>
+void ReadElements(const JsonNode& n, Add&& add) {
+    std::size_t i = 0;
+    n.ForEachElement([&](const JsonNode& element) {
+        E e{};
+        try {
+            JsonCodec<E>::Read(element, e);
+        } catch (const RecordFormatError& err) {
+            throw RecordFormatError("element " + std::to_string(i) + ": " + err.what());
+        }
+        add(std::move(e));
+        ++i;
+    });
+}
+
+}  // namespace detail
+
 // Lists: the elements of a JSON array are appended, in order, to the list already there.
 template <class E>
 struct JsonCodec<std::vector<E>> {
@@ -175,17 +196,7 @@ struct JsonCodec<std::vector<E>> {
     static void Read(const JsonNode& n, std::vector<E>& v) {
         if (!n.IsArray()) detail::Mismatch("an array", n);
         v.reserve(v.size() + n.Count());
-        std::size_t i = 0;
-        n.ForEachElement([&](const JsonNode& element) {
-            E e{};
-            try {
-                JsonCodec<E>::Read(element, e);
-            } catch (const RecordFormatError& err) {
-                throw RecordFormatError("element " + std::to_string(i) + ": " + err.what());
-            }
-            v.push_back(std::move(e));
-            ++i;
-        });
+        detail::ReadElements<E>(n, [&](E&& e) { v.push_back(std::move(e)); });
     }
     static void Print(std::string& out, const std::vector<E>& v) {
         out += '[';
@@ -195,6 +206,22 @@ struct JsonCodec<std::vector<E>> {
         }
         out += ']';
     }
+};
+
+// Sets: an array in the order of adding; read entries are added, so a repeated one counts once.
+template <class E>
+struct JsonCodec<OrderedSet<E>> {
+    static constexpr FieldType Type = FieldType::Other;
+    static void Write(JsonWriter& w, const OrderedSet<E>& v) {
+        w.BeginArray();
+        for (const auto& e : v) JsonCodec<E>::Write(w, e);
+        w.EndArray();
+    }
+    static void Read(const JsonNode& n, OrderedSet<E>& v) {
+        if (!n.IsArray()) detail::Mismatch("an array", n);
+        detail::ReadElements<E>(n, [&](E&& e) { v.Add(e); });
+    }
+    static void Print(std::string& out, const OrderedSet<E>& v) { JsonCodec<std::vector<E>>::Print(out, v.Items()); }
 };
 
 // Nested records (types with a static Describe) are JSON objects.

@@ -324,12 +324,15 @@ void JsEngine::Execute(std::string_view source) {
     state.completionType = JsValueType::Undefined;
     state.completionBoolean = false;
     state.completionText.clear();
-    // Described first: a thrown value's own toString may be what runs out of time.
+    auto timeout = [&] {
+        return ScriptTimeoutError("script ran longer than " + std::to_string(state.timeLimit.count()) +
+                                  " ms and was stopped");
+    };
+    // A spent budget stops every further step, describing the error too.
+    if (state.timedOut) throw timeout();
+    // A thrown value's own toString may be what runs out of time.
     std::string message = DescribeError(ctx);
-    if (state.timedOut) {
-        throw ScriptTimeoutError("script ran longer than " + std::to_string(state.timeLimit.count()) +
-                                 " ms and was stopped");
-    }
+    if (state.timedOut) throw timeout();
     throw ScriptError("script failed: " + message);
 }
 

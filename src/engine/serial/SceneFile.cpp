@@ -71,7 +71,11 @@ Ref<Node> SceneFile::Instantiate(const ObjectTemplate& original, Node* parent) {
     if (!doc.is_object() || !doc.contains("node")) throw SerialError(original.Source() + ": a template file holds {\"node\": {...}}");
     Json list = Json::array();
     list.push_back(doc.at("node"));
-    SceneReader reader(SceneFor(parent), original.Source());
+    Scene& scene = SceneFor(parent);
+    // The copy is named before its components are created, so a name one of them gives its
+    // object at creation (a duplicate manager's "Destroyed") stays.
+    Scene::Batch batch(scene);
+    SceneReader reader(scene, original.Source());
     Ref<Node> copy = reader.Read(list, parent).at(0);
     copy->SetName(copy->Name() + kCloneSuffix);
     return copy;
@@ -82,7 +86,9 @@ Ref<Node> SceneFile::Instantiate(Node& original, Node* parent) {
     std::string source = "copy of " + original.Path();
     SceneWriter writer(SceneWriter::Mode::Memory, source);
     Json list = writer.Write({&original});
-    SceneReader reader(SceneFor(parent), source, writer.TakeExternals());
+    Scene& scene = SceneFor(parent);
+    Scene::Batch batch(scene);
+    SceneReader reader(scene, source, writer.TakeExternals());
     Ref<Node> copy = reader.Read(list, parent).at(0);
     copy->SetName(original.Name() + kCloneSuffix);
     return copy;

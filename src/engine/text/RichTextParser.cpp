@@ -101,7 +101,8 @@ char32_t RichTextParser::DecodeUtf8(std::string_view s, std::size_t& i) {
         ++i;
         return c;
     }
-    int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    // F5-FF, C0, C1 and the continuation bytes start nothing.
+    int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
     if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
         ++i;
         return 0xFFFD;

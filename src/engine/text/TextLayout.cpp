@@ -30,7 +30,9 @@ void TextLayout::Prepare(std::string_view text, const TextLayoutSettings& s) {
     cps_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const ParsedChar& c = parsed_.chars[i];
-        cps_[i] = c.cp;
+        // libunibreak takes U+FFFF for the end of the text and asserts on what follows; U+FFFE
+        // is unassigned too, so the breaks around it are the same.
+        cps_[i] = c.cp == 0xFFFF ? char32_t{0xFFFE} : c.cp;
         float adv;
         if (c.cp == U'\n' || c.cp == U'\r' || c.cp == 0x200B) adv = 0;
         else if (c.cp == U'\t') adv = font_->Glyph(U' ', c.bold).advance * 4 * c.size;

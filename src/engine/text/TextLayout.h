@@ -52,7 +52,7 @@ private:
     RichTextParser parser_;
     RichTextParser::Output parsed_;
     std::vector<Measured> measured_;
-    std::vector<char32_t> cps_;
+    std::vector<char32_t> cps_;  // the text as the line breaker reads it
     std::vector<char> breaks_;
     std::vector<std::pair<int, int>> lines_;
     TextInfo scratch_;  // first and last character of each line

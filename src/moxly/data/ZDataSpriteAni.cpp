@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -19,6 +21,16 @@ float ZDataSpriteAni::Now() { return static_cast<float>(engine::Time::Current().
 float ZDataSpriteAni::FrameGap() const {
     if (FrameRate <= 0) return std::numeric_limits<float>::infinity();
     return 1.0f / static_cast<float>(FrameRate);
+}
+
+bool ZDataSpriteAni::TargetSet(bool isSet, bool& reported, const engine::Component& owner, const char* what) {
+    if (isSet) return true;
+    if (!reported) {
+        reported = true;
+        engine::Log::Error(owner.TypeName() + " on " + owner.GetNode().Path() + " has no " + what +
+                           ": the animation shows nothing");
+    }
+    return false;
 }
 
 std::int32_t ZDataSpriteAni::FrameIndex(float elapsed, float gap) {

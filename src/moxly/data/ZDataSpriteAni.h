@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Component;
 class FieldVisitor;
 }
 
@@ -27,6 +28,9 @@ public:
     float FrameGap() const;
     // floor(elapsed / gap) for elapsed >= 0, 0 when the gap is infinite, at most INT32_MAX.
     static std::int32_t FrameIndex(float elapsed, float gap);
+    // Whether the picture target is set; an unset one is logged the first time only, with
+    // `reported` remembering it for the animating component.
+    static bool TargetSet(bool isSet, bool& reported, const engine::Component& owner, const char* what);
 };
 
 }  // namespace moxly

@@ -1,5 +1,6 @@
 #include "moxly/data/ZDialogueSyntax.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -65,10 +66,10 @@ std::int32_t ZDialogueSyntax::ParseInt32(std::string_view text) {
         negative = t.front() == '-';
         t.remove_prefix(1);
     }
-    if (t.empty()) throw std::invalid_argument(Quote(text) + " is not an integer");
+    // The form first: "99999999999x" is no integer at all rather than one out of range.
+    if (t.empty() || !std::all_of(t.begin(), t.end(), IsDigit)) throw std::invalid_argument(Quote(text) + " is not an integer");
     std::int64_t value = 0;
     for (char c : t) {
-        if (!IsDigit(c)) throw std::invalid_argument(Quote(text) + " is not an integer");
         value = value * 10 + (c - '0');
         if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
             throw std::out_of_range(Quote(text) + " does not fit a 32-bit integer");

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/ExecutionOrder.h"
+#include "engine/core/Guarded.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
@@ -85,7 +86,8 @@ void ZMgrUI::HideWin(engine::Ref<ZUIWin> w) {
     auto& first = winList_.front();
     if (first && first->GetNode().ActiveSelf()) {
         if (first->CGroup) first->CGroup->interactable = true;
-        first->OnRestoreFocus();
+        // A failing window must not keep the hidden one covering the screen without input.
+        engine::RunGuarded("giving the focus back to " + first->TypeName(), [&] { first->OnRestoreFocus(); });
     }
     w->Hide();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/text/TextAlignment.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 class Button;
@@ -36,6 +37,14 @@ public:
     // A coloured button with its caption on a child "Label".
     static engine::Ref<engine::Button> AddButton(const std::string& name, engine::Node* parent, float x, float y, float w,
                                                  float h, const std::string& caption);
+    // A hidden window of class W filling its parent, on a new node with its canvas group.
+    template <class W>
+    static engine::Ref<W> AddWindow(const std::string& name, engine::Node* parent) {
+        auto n = Fill(name, parent);
+        n->SetActive(false);
+        n->AddComponent<engine::CanvasGroup>();
+        return n->AddComponent<W>();
+    }
     // A plain line box for a dialogue window: "Text" holding "Content" (the line's text),
     // "ArrowNext" and "Speaker" (its text on the child "Label").
     static engine::Ref<engine::Node> AddLineBox(const std::string& name, engine::Node* parent);

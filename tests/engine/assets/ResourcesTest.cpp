@@ -47,7 +47,11 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefusedEverywhere) {
         {"../secret", "'..'"},         {"Imgs/../../x", "'..'"},      {"a/..", "'..'"},
         {"/etc/passwd", "absolute"},   {"Imgs\\red", "backslash"},    {"C:/Windows", "drive letter"},
         {"c:x", "drive letter"},       {std::string("a\0b", 3), "NUL"},
+        // A drive letter behind "." segments would be refused only where the confined path is
+        // confined again, in a background load but not in a normal one.
+        {"./C:/x", "drive letter"},    {".//c:x", "drive letter"},   {"./././D:", "drive letter"},
     };
+    Scene scene;
     for (auto& [path, why] : refused) {
         SCOPED_TRACE(path);
         try {
@@ -58,16 +62,18 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefusedEverywhere) {
         }
         EXPECT_THROW(Resources::Load(path), ResourcePathError);
         EXPECT_THROW(Resources::LoadAll(path), ResourcePathError);
+        EXPECT_THROW(Resources::LoadAsync(path), ResourcePathError);
         EXPECT_THROW(StreamingAssets::ReadTextAsync(path), ResourcePathError);
     }
-    Scene scene;
-    EXPECT_THROW(Resources::LoadAsync("../x"), ResourcePathError);
 
     const std::vector<std::pair<std::string, std::string>> accepted = {
         {"Imgs/red", "Imgs/red"}, {"Imgs//red/", "Imgs/red"}, {"./Imgs/./red", "Imgs/red"},
         {"", ""},                 {"a..b/c", "a..b/c"},        {"名字/图", "名字/图"},
     };
-    for (auto& [path, normal] : accepted) EXPECT_EQ(ResourcePath::Confine(path), normal) << path;
+    for (auto& [path, normal] : accepted) {
+        EXPECT_EQ(ResourcePath::Confine(path), normal) << path;
+        EXPECT_EQ(ResourcePath::Confine(normal), normal) << path;
+    }
 }
 
 TEST_F(ResourcesTest, LoadsEachKindByPathWithoutExtension) {

@@ -252,3 +252,60 @@ TEST(JsEngine, TimeAndMemoryLimits) {
     EXPECT_TRUE(small.EvaluateBoolean("a = null; true"));
     EXPECT_THROW(JsEngine(std::chrono::milliseconds(0)), std::invalid_argument);
 }
+
+// One call into the interpreter's own library runs no script instruction until it returns, yet
+// it is stopped at the time limit like a loop, with the timeout error, and the interpreter goes on.
+TEST(JsEngine, LongLibraryCallsStopAtTheTimeLimit) {
+    const char* haystack =
+        "var hay = 'a'; while (hay.length < (1 << 22)) hay += hay; var needle = hay.slice(0, 1 << 20) + 'b'; ";
+    const char* longText = "hay = needle = longer = other = null; var text = 'a'; while (text.length < (1 << 23)) text += text; ";
+    const std::string cases[] = {
+        // Backtracking: the budget is spent first, then the match is stopped within it.
+        "var t = Date.now(); while (Date.now() - t < 60) {} /(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaac')",
+        // Each match ends at the step limit; catching it does not outrun the time limit.
+        "for (;;) { try { /(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaac') } catch (e) {} }",
+        "new Array(3000000).join('x').length > 0",
+        "var big = []; for (var i = 0; i < 200000; i++) big.push((i * 7919) % 200003); big.sort(); true",
+        "Array.prototype.reverse.call({length: 4294967295}); true",
+        "JSON.stringify(new Array(20000000)).length > 0",
+        "try { Array.prototype.indexOf.call({length: 2147483647}, 1) } catch (e) {} true",
+        std::string(haystack) + "hay.indexOf(needle) < 0",
+        std::string(haystack) + "hay.split(needle).length > 0",
+        std::string(haystack) + "hay.replace(needle, '').length > 0",
+        // Calls of a few milliseconds each, thousands of them between two instruction checks.
+        std::string(longText) + "for (;;) text.indexOf('b')",
+        std::string(longText) + "for (;;) { var longer = text + 'x'; }",
+        std::string(longText) + "var other = text.slice(0, 1 << 22) + 'b'; for (;;) text < other",
+        std::string(longText) + "for (;;) JSON.stringify(text)",
+    };
+    JsEngine js;
+    js.Execute("var sentinel = 42");
+    for (const auto& script : cases) {
+        SCOPED_TRACE(script);
+        try {
+            js.Execute(script);
+            ADD_FAILURE() << "ran to its end";
+        } catch (const ScriptTimeoutError& e) {
+            EXPECT_NE(std::string(e.what()).find("longer than 100 ms"), std::string::npos) << e.what();
+        } catch (const ScriptError& e) {
+            ADD_FAILURE() << "not a timeout: " << e.what();
+        }
+        EXPECT_TRUE(js.EvaluateBoolean("sentinel === 42"));
+    }
+}
+
+// A backtracking match that the time limit does not stop ends at the interpreter's step limit, in
+// a small part of the default limit, instead of the seconds the shape takes to fail.
+TEST(JsEngine, RegularExpressionStopsAtItsStepLimit) {
+    JsEngine js(std::chrono::minutes(10));
+    try {
+        js.Execute("/(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaac')");
+        ADD_FAILURE() << "ran to its end";
+    } catch (const ScriptTimeoutError& e) {
+        ADD_FAILURE() << e.what();
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("RangeError: regexp step limit"), std::string::npos) << e.what();
+    }
+    // An ordinary match is far below it.
+    EXPECT_TRUE(js.EvaluateBoolean("/^(\\w+) (\\w+)$/.test('fortune teller') && /b/.test(new Array(10000).join('a') + 'b')"));
+}

@@ -199,3 +199,71 @@ TEST(RichText, AlignmentSpacingAndPreferredSize) {
     EXPECT_NEAR(pw, Font::Default().Glyph(U'中').advance * 20 * 3, 0.01f);
     EXPECT_GT(layout.PreferredHeight("一二三四五六", sp, 40), layout.PreferredHeight("一二三四五六", sp, 0));
 }
+
+// U+FFFF is the line-break library's end marker; in a text it is only a character the font lacks,
+// laid out like the others, wherever it stands and however the text wraps.
+TEST(RichText, EndMarkerOfTheLineBreakerIsAnOrdinaryMissingCharacter) {
+    float han = Font::Default().Glyph(U'中').advance * 20;
+    struct Case {
+        std::string text;  // with "#" standing for U+FFFF
+        float widthInHan;  // 0: no wrapping
+    };
+    const std::vector<Case> cases = {
+        {"a#", 10},  {"a#", 0},        {"#", 10},          {"##", 0.5f}, {"一二#三四五六", 2.2f},
+        {"ab # cd", 1}, {"<b>x#</b>y", 10}, {"x\n#\n", 10}, {"一#", 0.1f},
+    };
+    const std::string endMarker = "\xEF\xBF\xBF";
+    const std::string otherMissing = "\xEF\xBF\xBE";  // U+FFFE, not a character either
+    auto with = [](std::string text, const std::string& character) {
+        for (std::size_t at; (at = text.find('#')) != std::string::npos;) text.replace(at, 1, character);
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextInfo got = Lay(with(c.text, endMarker), c.widthInHan * han);
+        TextInfo like = Lay(with(c.text, otherMissing), c.widthInHan * han);
+        ASSERT_EQ(got.characterCount, like.characterCount);
+        ASSERT_EQ(got.lineCount, like.lineCount);
+        for (int i = 0; i < got.characterCount; ++i) {
+            const auto& g = got.characterInfo[i];
+            const auto& l = like.characterInfo[i];
+            EXPECT_EQ(g.character, l.character == 0xFFFE ? char32_t{0xFFFF} : l.character);
+            if (g.character == 0xFFFF) {
+                EXPECT_FALSE(g.glyphProvided);
+            }
+            EXPECT_EQ(g.lineNumber, l.lineNumber);
+            EXPECT_EQ(g.origin, l.origin);
+        }
+    }
+}
+
+// Every byte that cannot start a UTF-8 sequence, and every sequence that is cut short, overlong,
+// a surrogate or beyond U+10FFFF, reads as U+FFFD, one per byte that is given up on.
+TEST(RichText, DecodesStrictUtf8) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xff\xbf\xbf", r + r + r},                 // was read as U+FFFF
+        {"\xf8\x80\x80", r + r + r},                 // was read as U+8000
+        {"\xf5\x80\x80\x80", r + r + r + r},
+        {"\xfe" "a\xfd", r + "a" + r},
+        {"\xf7\xbf\xbf\xbf", r + r + r + r},
+        {"\x80" "b\xbf", r + "b" + r},               // continuation bytes alone
+        {"\xc0\xaf\xc1\xbf", r + r + r + r},         // overlong two-byte forms
+        {"\xe0\x80\xaf", r + r + r},                 // overlong three-byte form
+        {"\xf0\x80\x80\xaf", r + r + r + r},         // overlong four-byte form
+        {"\xed\xa0\x80", r + r + r},                 // a surrogate
+        {"\xf4\x90\x80\x80", r + r + r + r},         // past U+10FFFF
+        {"\xe4\xb8", r + r},                         // cut short at the end
+        {"\xe4" "a", r + "a"},                       // cut short before an ASCII byte
+        // Still read: the largest of each length, and U+FFFF written properly.
+        {"\x7f\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf", "\x7f\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf"},
+        {"\xe4\xb8\xad\xf0\x9f\x94\xae", "\xe4\xb8\xad\xf0\x9f\x94\xae"},
+    };
+    for (const auto& [bytes, decoded] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        std::string got;
+        for (std::size_t i = 0; i < bytes.size();) RichTextParser::AppendUtf8(got, RichTextParser::DecodeUtf8(bytes, i));
+        EXPECT_EQ(got, decoded);
+        EXPECT_EQ(Plain(Lay(bytes)), decoded);
+    }
+}

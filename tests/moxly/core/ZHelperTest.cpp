@@ -43,6 +43,17 @@ TEST(ZHelperTest, DestroyRenamesAndRemovesAfterTheFrame) {
     EXPECT_FALSE(m);
 }
 
+TEST(ZHelperTest, DestroyRenamesAnObjectWhoseRemovalIsPending) {
+    Scene scene;
+    auto n = scene.CreateNode("Thing");
+    n->Destroy();
+    ASSERT_TRUE(n->IsDestroyPending());
+    ZHelper::Destroy(n);
+    EXPECT_EQ(n->Name(), "Destroyed") << "it still exists until the frame's updates end";
+    scene.Frame(0.1);
+    EXPECT_FALSE(n);
+}
+
 TEST(ZHelperTest, EventEntryHoldsExactlyItsCallback) {
     int calls = 0;
     auto entry = ZHelper::EventEntry(engine::EventTriggerType::PointerEnter, [&](engine::PointerEventData&) { ++calls; });

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/serial/SceneFile.h"
 #include "moxly/ZSingleton.h"
 
 using engine::Ref;
@@ -94,4 +96,22 @@ TEST(ZSingletonTest, InstanceGivesTheLiveManagerOrNamesTheMissingOne) {
     EXPECT_EQ(&MgrA::Instance(), mgr.Get()) << "still there until the frame's updates end";
     scene.Frame(0.1);
     expectMissing();
+}
+
+TEST(ZSingletonTest, ADuplicateOnAnInstantiatedCopyIsRenamedToo) {
+    Scene scene;
+    auto first = scene.CreateNode("Managers")->AddComponent<MgrA>();
+    engine::ObjectTemplate tpl(nlohmann::ordered_json::parse(engine::SceneFile::StoreTemplateText(first->GetNode())),
+                               "template of Managers");
+    auto fromTemplate = engine::SceneFile::Instantiate(tpl);
+    auto fromLive = engine::SceneFile::Instantiate(first->GetNode());
+    for (const auto& copy : {fromTemplate, fromLive}) {
+        EXPECT_EQ(copy->Name(), "Destroyed");
+        EXPECT_TRUE(copy) << "still there until the frame's updates end";
+    }
+    scene.Frame(0.1);
+    EXPECT_FALSE(fromTemplate);
+    EXPECT_FALSE(fromLive);
+    EXPECT_EQ(MgrA::Ins, first);
+    EXPECT_EQ(first->GetNode().Name(), "Managers");
 }

@@ -11,6 +11,7 @@
 #include "engine/serial/SceneFile.h"
 #include "moxly/ZSpriteAnimation.h"
 #include "moxly/core/FrameAnimationScene.h"
+#include "support/LogCapture.h"
 #include "support/ResourceRootScope.h"
 
 using engine::Ref;
@@ -128,3 +129,14 @@ TEST(ZDataSpriteAniTest, FrameIndexNeverDividesByZeroOrOverflows) {
 }
 
 }  // namespace
+
+TEST_F(ZSpriteAnimationTest, AMissingRendererIsReportedOnce) {
+    testing_support::LogCapture log;
+    Scene scene;
+    std::string text = SceneText({.loop = true});
+    text.replace(text.find("\"spr\": 1, "), std::string("\"spr\": 1, ").size(), "");
+    auto node = engine::SceneFile::LoadText(scene, text, "no renderer").at(0);
+    for (int i = 0; i < 20; ++i) scene.Frame(0.05);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ZSpriteAnimation on Anim has no renderer (spr)"));
+}

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "moxly/ZUIImgAnimation.h"
 #include "moxly/core/FrameAnimationScene.h"
+#include "support/LogCapture.h"
 #include "support/ResourceRootScope.h"
 
 using engine::Ref;
@@ -120,3 +121,18 @@ TEST_F(ZUIImgAnimationTest, ReactivationRestartsAndTimeScaleFreezes) {
 }
 
 }  // namespace
+
+TEST_F(ZUIImgAnimationTest, AMissingImageIsReportedOnce) {
+    testing_support::LogCapture log;
+    Scene scene;
+    std::string text = SceneText({.loop = true});
+    text.replace(text.find("\"img\": 1, "), std::string("\"img\": 1, ").size(), "");
+    auto node = engine::SceneFile::LoadText(scene, text, "no image").at(0);
+    for (int round = 0; round < 2; ++round) {
+        node->SetActive(true);
+        for (int i = 0; i < 20; ++i) scene.Frame(0.05);
+        node->SetActive(false);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ZUIImgAnimation on Anim has no image (img)"));
+}

@@ -4,6 +4,8 @@
 
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
+#include "moxly/ZSkeletonScene.h"
+#include "moxly/ui/ZUIBuild.h"
 
 ENGINE_REGISTER_COMPONENT(dialogue_test::TestDialogueWin, engine::ExecutionOrder::Windows);
 ENGINE_REGISTER_COMPONENT(dialogue_test::TestCtrl, engine::ExecutionOrder::Default);
@@ -12,44 +14,22 @@ namespace dialogue_test {
 
 DialogueFixture::DialogueFixture() {
     engine::Resources::SetRoot(std::filesystem::path(FS_TEST_DATA) / "dialogue" / "Resources");
-
-    auto managers = scene.CreateNode("Managers");
-    managers->AddComponent<moxly::ZMgrEvent>();
-    res = managers->AddComponent<moxly::ZMgrRes>();
-    ui = managers->AddComponent<moxly::ZMgrUI>();
-    auto block = scene.CreateNode("Block");
-    block->SetActive(false);
-    ui->BlockObj = block;
-    audio = managers->AddComponent<moxly::ZMgrAudio>();
-    dialogue = managers->AddComponent<moxly::ZMgrDialogue>();
-    ctrl = managers->AddComponent<TestCtrl>();
+    auto skeleton = moxly::ZSkeletonScene::Build(scene, [&](engine::Node& canvas) {
+        win = moxly::ZUIBuild::AddWindow<TestDialogueWin>("Win", &canvas);
+        win->Box = moxly::ZUIBuild::AddLineBox("Box", &win->GetNode());
+        bgOld = engine::Node::Create("BGOld", &win->GetNode())->AddComponent<engine::RawImage>();
+        bgNew = engine::Node::Create("BGNew", &win->GetNode())->AddComponent<engine::RawImage>();
+        win->SetBackgrounds(bgOld, bgNew);
+    });
+    ui = skeleton.UI;
+    res = skeleton.Res;
+    audio = skeleton.Audio;
+    dialogue = skeleton.Dialogue;
+    msgBox = skeleton.MsgBox;
+    ctrl = skeleton.Managers->AddComponent<TestCtrl>();
     dialogue->SetCtrlDialogueCode(ctrl);
-
-    auto winNode = scene.CreateNode("Win");
-    winNode->SetActive(false);
-    winNode->AddComponent<engine::CanvasGroup>();
-    win = winNode->AddComponent<TestDialogueWin>();
-    auto box = engine::Node::Create("Box", winNode.Get());
-    auto text = engine::Node::Create("Text", box.Get());
-    auto content = engine::Node::Create("Content", text.Get());
-    content->SetSizeDelta({1200, 300});
-    content->AddComponent<engine::Text>();
-    arrow = engine::Node::Create("ArrowNext", text.Get());
-    auto speakerRoot = engine::Node::Create("Speaker", text.Get());
-    auto label = engine::Node::Create("Label", speakerRoot.Get());
-    label->SetSizeDelta({400, 60});
-    speaker = label->AddComponent<engine::Text>();
-    win->Box = box;
-    bgOld = engine::Node::Create("BGOld", winNode.Get())->AddComponent<engine::RawImage>();
-    bgNew = engine::Node::Create("BGNew", winNode.Get())->AddComponent<engine::RawImage>();
-    win->SetBackgrounds(bgOld, bgNew);
-
-    auto boxNode = scene.CreateNode("MsgBox");
-    boxNode->SetActive(false);
-    boxNode->AddComponent<engine::CanvasGroup>();
-    msgBox = boxNode->AddComponent<moxly::ZUIWinMsgBox>();
-
-    ui->InitWin({engine::Ref<moxly::ZUIWin>(win), engine::Ref<moxly::ZUIWin>(msgBox)});
+    arrow = win->Box->Find("Text/ArrowNext");
+    speaker = win->Box->Find("Text/Speaker/Label")->GetComponent<engine::Text>();
 }
 
 DialogueFixture::~DialogueFixture() = default;

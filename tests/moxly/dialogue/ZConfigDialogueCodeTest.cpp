@@ -115,6 +115,32 @@ TEST(ZConfigDialogueCodeTest, AFreshRecordIsEmpty) {
     EXPECT_TRUE(code.Params.empty());
 }
 
+TEST(ZDialogueSyntaxTest, Integers) {
+    enum class Kind { Value, Invalid, OutOfRange };
+    struct Case {
+        std::string text;
+        Kind kind;
+        std::int32_t value;
+    };
+    const std::vector<Case> cases = {
+        {"10001", Kind::Value, 10001}, {" -7\t", Kind::Value, -7}, {"+0", Kind::Value, 0},
+        {"2147483647", Kind::Value, 2147483647}, {"-2147483648", Kind::Value, -2147483647 - 1},
+        {"", Kind::Invalid, 0}, {"-", Kind::Invalid, 0}, {"1.5", Kind::Invalid, 0}, {"12a", Kind::Invalid, 0},
+        // Not integers however long their digits run before the fault.
+        {"99999999999x", Kind::Invalid, 0}, {"-99999999999999999999 1", Kind::Invalid, 0},
+        {"2147483648", Kind::OutOfRange, 0}, {"-2147483649", Kind::OutOfRange, 0},
+        {"99999999999999999999", Kind::OutOfRange, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        switch (c.kind) {
+            case Kind::Value: EXPECT_EQ(ZDialogueSyntax::ParseInt32(c.text), c.value); break;
+            case Kind::Invalid: EXPECT_THROW(ZDialogueSyntax::ParseInt32(c.text), std::invalid_argument); break;
+            case Kind::OutOfRange: EXPECT_THROW(ZDialogueSyntax::ParseInt32(c.text), std::out_of_range); break;
+        }
+    }
+}
+
 TEST(ZDialogueSyntaxTest, Numbers) {
     struct Case {
         std::string text;

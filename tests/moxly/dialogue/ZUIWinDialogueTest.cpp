@@ -430,7 +430,7 @@ TEST_F(ZUIWinDialogueTest, ALineBoxMissingAPartLogsWhichOne) {
         if (c.missing.empty()) {
             EXPECT_EQ(log.Count(LogLevel::Error), 0) << Errors();
         } else {
-            EXPECT_TRUE(log.Contains(LogLevel::Error, "TestDialogueWin: no child " + c.missing + " under Win/Box2")) << Errors();
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "TestDialogueWin: no child " + c.missing + " under Canvas/Win/Box2")) << Errors();
         }
         Close();
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "moxly/ui/ZUIWinMsgBox.h"
+#include "support/LogCapture.h"
 #include "WindowTestScene.h"
 
 using engine::Ref;
@@ -14,29 +15,18 @@ using moxly::ZUIWinMsgBox;
 namespace {
 
 struct BoxScene : WindowScene {
-    Ref<ZUIWinMsgBox> box;
-    Ref<engine::Text> confirmCaption, cancelCaption;
+    Ref<ZUIWinMsgBox> box = skeleton.MsgBox;
+    Ref<engine::Text> confirmCaption = Caption(box->BtnConfirm);
+    Ref<engine::Text> cancelCaption = Caption(box->BtnCancel);
 
-    BoxScene() {
-        auto canvas = scene.Find("Canvas");
-        auto node = scene.CreateNode("MsgBox", canvas.Get());
-        node->SetActive(false);
-        node->AddComponent<engine::CanvasGroup>();
-        box = node->AddComponent<ZUIWinMsgBox>();
-        box->TextMsg = scene.CreateNode("Text", node.Get())->AddComponent<engine::Text>();
-        box->BtnConfirm = MakeButton("BtnConfirm", node.Get(), "OK", confirmCaption);
-        box->BtnCancel = MakeButton("BtnCancel", node.Get(), "Cancel", cancelCaption);
+    BoxScene() : WindowScene(true) {
         ui->InitWin({a, b, box});
         ui->WinShow<WinA>();
         Settle();
     }
 
-    Ref<engine::Button> MakeButton(const char* name, engine::Node* parent, const char* caption, Ref<engine::Text>& captionOut) {
-        auto n = scene.CreateNode(name, parent);
-        auto btn = n->AddComponent<engine::Button>();
-        captionOut = scene.CreateNode("Label", n.Get())->AddComponent<engine::Text>();
-        captionOut->SetText(caption);
-        return btn;
+    static Ref<engine::Text> Caption(const Ref<engine::Button>& button) {
+        return button->GetNode().Find("Label")->GetComponent<engine::Text>();
     }
 
     void Click(const Ref<engine::Button>& b) { b->onClick.Invoke(); }
@@ -112,4 +102,19 @@ TEST(MsgBoxTest, InitKeepsStoredListenersAndReplacesRunTimeOnes) {
     EXPECT_EQ(stored, 1);
     EXPECT_EQ(runtime, 0);
     EXPECT_EQ(s.box->BtnConfirm->onClick.RuntimeListenerCount(), 1u);
+}
+
+TEST(MsgBoxTest, AFailingFocusHandBackStillHidesTheBox) {
+    BoxScene s;
+    s.ui->MsgShow("error: x");
+    s.Settle();
+    s.a->throwOnRestore = true;
+    testing_support::LogCapture log;
+    s.Click(s.box->BtnConfirm);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "focus failed"));
+    EXPECT_FALSE(s.ui->MsgData()) << "the confirm action went on";
+    s.Settle();
+    EXPECT_FALSE(s.box->GetNode().ActiveSelf()) << "the box no longer covers the screen";
+    EXPECT_TRUE(s.a->CGroup->interactable);
+    EXPECT_EQ(s.ui->BlockDepth(), 0);
 }

@@ -12,7 +12,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "moxly/ZSkeletonScene.h"
@@ -55,14 +54,12 @@ struct SeamScene {
     engine::Scene scene;
     Ref<SeamWin> win;
     moxly::ZSkeletonScene s = moxly::ZSkeletonScene::Build(scene, [this](Node& canvas) {
-        auto n = scene.CreateNode("SeamWin", &canvas);
-        n->SetActive(false);
-        n->AddComponent<engine::CanvasGroup>();
+        // Its children are in place before its Init runs, when the registration does.
+        win = moxly::ZUIBuild::AddWindow<SeamWin>("SeamWin", &canvas);
         for (const char* name : {"BtnGo", "BtnQuiet", "BtnPick", "BtnBack"}) {
-            moxly::ZUIBuild::AddButton(name, n.Get(), 0, 0, 100, 50, name);
+            moxly::ZUIBuild::AddButton(name, &win->GetNode(), 0, 0, 100, 50, name);
         }
-        Node::Create("Entry", n.Get());
-        win = n->AddComponent<SeamWin>();
+        Node::Create("Entry", &win->GetNode());
     });
 
     SeamScene() {

@@ -204,7 +204,7 @@ TEST(WindowManagerTest, UnknownWindowsAreLoggedAndIgnored) {
     s.ui->WinShow<WinASub>();
     s.ui->WinHide<WinASub>();
     EXPECT_EQ(s.ui->WinToTop<WinASub>().Get(), nullptr);
-    auto stray = s.MakeWin<WinC>("Stray", s.scene.Find("Canvas").Get());
+    auto stray = moxly::ZUIBuild::AddWindow<WinC>("Stray", s.scene.Find("Canvas").Get());
     s.ui->WinShow<WinC>(stray);
     EXPECT_FALSE(stray->GetNode().ActiveSelf());
     EXPECT_EQ(Order(*s.ui), "ABC");

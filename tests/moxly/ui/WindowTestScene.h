@@ -7,9 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "moxly/managers/ZMgrEvent.h"
-#include "moxly/managers/ZMgrUI.h"
-#include "moxly/ui/ZUIInitWin.h"
+#include "moxly/ZSkeletonScene.h"
+#include "moxly/ui/ZUIBuild.h"
 #include "moxly/ui/ZUIWin.h"
 
 // Windows that count their hooks; the test scene is managers + overlay + windows under an init.
@@ -17,12 +16,14 @@ class CountingWin : public moxly::ZUIWin {
 public:
     int inits = 0, restores = 0, showOvers = 0, hideOvers = 0, activations = 0, deactivations = 0;
     bool throwOnActivate = false;
+    bool throwOnRestore = false;
     std::vector<std::string>* journal = nullptr;
 
     void Init() override { ++inits; }
     void OnRestoreFocus() override {
         ++restores;
         Note("restore");
+        if (throwOnRestore) throw std::runtime_error("focus failed");
     }
     void SetFadeOptions(float delay, bool ignoreTimeScale) {
         ShowDelay = delay;
@@ -59,38 +60,24 @@ class WinASub : public WinA {};
 
 struct WindowScene {
     engine::Scene scene;
-    engine::Ref<moxly::ZMgrUI> ui;
-    engine::Ref<engine::Node> block;
     engine::Ref<WinA> a;
     engine::Ref<WinB> b;
     engine::Ref<WinC> c;
-    engine::Ref<engine::EventSystem> events;
+    moxly::ZSkeletonScene skeleton;
+    engine::Ref<moxly::ZMgrUI> ui = skeleton.UI;
+    engine::Ref<engine::Node> block = skeleton.Block;
+    engine::Ref<engine::EventSystem> events = skeleton.Events;
 
-    // Windows A, B, C registered in that order, all hidden.
-    WindowScene() {
-        engine::Scene::Batch batch(scene);
-        auto managers = scene.CreateNode("Managers");
-        managers->AddComponent<moxly::ZMgrEvent>();
-        ui = managers->AddComponent<moxly::ZMgrUI>();
-        events = scene.CreateNode("EventSystem")->AddComponent<engine::EventSystem>();
-        auto canvas = scene.CreateNode("Canvas");
-        auto init = canvas->AddComponent<moxly::ZUIInitWin>();
-        a = MakeWin<WinA>("WinA", canvas.Get());
-        b = MakeWin<WinB>("WinB", canvas.Get());
-        c = MakeWin<WinC>("WinC", canvas.Get());
-        block = scene.CreateNode("Block", canvas.Get());
-        block->SetActive(false);
-        ui->BlockObj = block;
-        (void)init;
-    }
-
-    template <class W>
-    engine::Ref<W> MakeWin(const char* name, engine::Node* parent) {
-        auto n = scene.CreateNode(name, parent);
-        n->SetActive(false);
-        n->AddComponent<engine::CanvasGroup>();
-        return n->AddComponent<W>();
-    }
+    // Windows A, B, C registered in that order, all hidden; then the message box, if asked for.
+    explicit WindowScene(bool withMessageBox = false)
+        : skeleton(moxly::ZSkeletonScene::Build(
+              scene,
+              [this](engine::Node& canvas) {
+                  a = moxly::ZUIBuild::AddWindow<WinA>("WinA", &canvas);
+                  b = moxly::ZUIBuild::AddWindow<WinB>("WinB", &canvas);
+                  c = moxly::ZUIBuild::AddWindow<WinC>("WinC", &canvas);
+              },
+              withMessageBox)) {}
 
     void Frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) scene.Frame(dt);
