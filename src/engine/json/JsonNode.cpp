@@ -48,6 +48,24 @@ struct ErrorInfo {
     std::string detail;
 };
 
+// Line and column of the character just before `end`.
+ErrorInfo PositionOf(const char* begin, const char* end, std::string detail) {
+    ErrorInfo info;
+    const char* lineStart = begin;
+    info.line = 1;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '\n') {
+            ++info.line;
+            lineStart = p + 1;
+        }
+    }
+    // Columns count characters, not bytes: UTF-8 continuation bytes are left out.
+    for (const char* p = lineStart; p < end; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++info.column;
+    info.detail = std::move(detail);
+    return info;
+}
+
 // Builds the tree like nlohmann's own DOM parser, but refuses a member name that its object
 // already has, and nesting beyond MaxDepth.
 class TreeBuilder : public nlohmann::json_sax<Json> {
@@ -126,23 +144,10 @@ private:
 
     void Fail(std::string detail) {
         if (error) return;
-        ErrorInfo info;
         const char* end = *seen_;
         // The parser reads one character past a bad token; a line break there is not the place.
         if (end > begin_ && end[-1] == '\n') --end;
-        const char* lineStart = begin_;
-        info.line = 1;
-        for (const char* p = begin_; p < end; ++p) {
-            if (*p == '\n') {
-                ++info.line;
-                lineStart = p + 1;
-            }
-        }
-        // Columns count characters, not bytes: UTF-8 continuation bytes are left out.
-        for (const char* p = lineStart; p < end; ++p)
-            if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++info.column;
-        info.detail = std::move(detail);
-        error = std::move(info);
+        error = PositionOf(begin_, end, std::move(detail));
     }
 
     const char* begin_;
@@ -160,6 +165,12 @@ JsonNode JsonNode::Parse(std::string_view text, std::string_view source) {
 }
 
 Json JsonNode::ParseTree(std::string_view text, std::string_view source) {
+    // JSON text never holds a raw NUL (not even in a string), and the parser would take the
+    // first one for the end of the input: say what the file is instead.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+        const ErrorInfo info = PositionOf(text.data(), text.data() + nul + 1, "a NUL byte: binary data, not JSON text");
+        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
+    }
     const char* seen = text.data();
     TreeBuilder builder(text.data(), &seen);
     TrackingIterator first(text.data(), &seen), last(text.data() + text.size(), &seen);

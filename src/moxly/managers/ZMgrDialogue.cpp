@@ -91,7 +91,7 @@ engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> D
             if (request->Exception()) std::rethrow_exception(request->Exception());
             if (!request->Error().empty()) throw std::runtime_error(request->Error());
             auto asset = request->Get<engine::TextAsset>();
-            if (!asset) throw engine::NullReferenceError("no dialogue file " + path);
+            if (!asset) throw engine::NullReferenceError("no dialogue file " + engine::Resources::Describe(path));
             DData->DFileBlocks = ConvertFile(asset->Text(), path);
         } catch (const std::exception& e) {
             fail(e);
