@@ -268,25 +268,22 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             break;
         }
         case Op::ExpectActive:
-        case Op::ExpectInactive: {
-            auto node = Require(cmd, app, cmd.args[0], false);
-            if (!node) return;
-            bool want = cmd.op == Op::ExpectActive;
-            if (node->ActiveSelf() != want) {
-                Fail(cmd, std::string("expected the node ") + (want ? "active" : "inactive") + ", found it " +
-                              (node->ActiveSelf() ? "active" : "inactive"));
-            }
-            break;
-        }
+        case Op::ExpectInactive:
         case Op::ExpectShown:
         case Op::ExpectHidden: {
             auto node = Require(cmd, app, cmd.args[0], false);
             if (!node) return;
-            bool want = cmd.op == Op::ExpectShown;
-            if (node->ActiveInHierarchy() != want) {
-                std::string found = node->ActiveInHierarchy() ? "shown" : node->ActiveSelf() ? "hidden by an inactive parent" : "hidden (inactive itself)";
-                Fail(cmd, std::string("expected the node ") + (want ? "shown" : "hidden") + ", found it " + found);
-            }
+            // The node's own flag, or what the player sees (the node and every parent active).
+            const bool ownFlag = cmd.op == Op::ExpectActive || cmd.op == Op::ExpectInactive;
+            const bool want = cmd.op == Op::ExpectActive || cmd.op == Op::ExpectShown;
+            const bool is = ownFlag ? node->ActiveSelf() : node->ActiveInHierarchy();
+            if (is == want) break;
+            const char* wanted = ownFlag ? (want ? "active" : "inactive") : (want ? "shown" : "hidden");
+            const char* found = ownFlag ? (is ? "active" : "inactive")
+                              : is      ? "shown"
+                              : node->ActiveSelf() ? "hidden by an inactive parent"
+                                                   : "hidden (inactive itself)";
+            Fail(cmd, std::string("expected the node ") + wanted + ", found it " + found);
             break;
         }
         case Op::ExpectText:
