@@ -1,5 +1,6 @@
 #include "engine/backend/Automation.h"
 
+#include <charconv>
 #include <iostream>
 #include <memory>
 
@@ -212,6 +213,30 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             Vec2 p = CentreOf(*node);
             input.PointerMove(p);
             if (cmd.op == Op::Click) input.Click(p);
+            pending_ = UntilFrame(nextFrame);
+            break;
+        }
+        case Op::Tap: {
+            auto node = Require(cmd, app, cmd.args[0], true);
+            if (!node) return;
+            input.Tap(CentreOf(*node));
+            pending_ = UntilFrame(nextFrame);
+            break;
+        }
+        case Op::ClickLink: {
+            auto node = Require(cmd, app, cmd.args[0], true);
+            if (!node) return;
+            auto text = node->GetComponent<Text>();
+            int index = -1;
+            const auto& word = cmd.args[1];
+            std::from_chars(word.data(), word.data() + word.size(), index);
+            Vec2 p;
+            if (!text || !text->LinkScreenPoint(index, p)) {
+                Fail(cmd, "node '" + cmd.args[0] + "' shows no link " + word);
+                return;
+            }
+            input.PointerMove(p);
+            input.Click(p);
             pending_ = UntilFrame(nextFrame);
             break;
         }

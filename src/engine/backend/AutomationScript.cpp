@@ -28,6 +28,8 @@ const std::vector<Syntax>& Commands() {
         {"wait-real-seconds", Op::WaitRealSeconds, {Arg::Seconds}},
         {"click", Op::Click, {Arg::Path}},
         {"hover", Op::Hover, {Arg::Path}},
+        {"tap", Op::Tap, {Arg::Path}},
+        {"click-link", Op::ClickLink, {Arg::Path, Arg::Word}},
         {"drag", Op::Drag, {Arg::Path, Arg::Path}},
         {"press", Op::Press, {Arg::Word}},
         {"release", Op::Release, {Arg::Word}},

@@ -38,6 +38,12 @@ void Input::PointerDown(Vec2 screen, int button) {
     queue_.push_back({Kind::Down, screen, button, {}});
 }
 
+void Input::TouchDown(Vec2 screen) {
+    pointer_ = screen;
+    pointerPressed_ = true;
+    queue_.push_back({Kind::Touch, screen, 0, {}});
+}
+
 void Input::PointerUp(Vec2 screen, int button) {
     pointer_ = screen;
     pointerPressed_ = false;
@@ -56,6 +62,12 @@ void Input::Click(Vec2 screen) {
     PointerUp(screen);
 }
 
+void Input::Tap(Vec2 screen) {
+    TouchDown(screen);
+    PointerUp(screen);
+    PointerLost();
+}
+
 void Input::TypeText(const std::string& utf8) { queue_.push_back({Kind::Text, {}, 0, utf8}); }
 void Input::Backspace() { queue_.push_back({Kind::Backspace, {}, 0, {}}); }
 void Input::SubmitText() { queue_.push_back({Kind::SubmitText, {}, 0, {}}); }
@@ -72,6 +84,7 @@ void Input::Process() {
         switch (e.kind) {
             case Kind::Move: es->PointerMove(e.v); break;
             case Kind::Down: es->PointerDown(e.v, e.button); break;
+            case Kind::Touch: es->TouchDown(e.v); break;
             case Kind::Up: es->PointerUp(e.v, e.button); break;
             case Kind::Scroll: es->PointerScroll(e.v); break;
             case Kind::Lost: es->PointerLost(); break;
