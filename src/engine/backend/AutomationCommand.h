@@ -21,6 +21,8 @@ struct AutomationCommand {
         Type,
         ExpectActive,
         ExpectInactive,
+        ExpectShown,
+        ExpectHidden,
         ExpectText,
         ExpectTextContains,
         ExpectLog,

@@ -31,10 +31,6 @@ public:
     void DrawQuad(Picture* picture, bool opaque, const Vertex (&v)[4]) override;
     void Finish() override { ApplyClear(); }
 
-    // Writes the picture as a PNG; logs and returns false when it cannot.
-    bool SavePng(const std::string& path) const;
-    static bool SavePng(SDL_Surface* surface, const std::string& path);
-
 private:
     struct SoftPicture;
 
