@@ -1,6 +1,5 @@
 #include "engine/backend/Automation.h"
 
-#include <charconv>
 #include <iostream>
 #include <memory>
 
@@ -227,12 +226,10 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             auto node = Require(cmd, app, cmd.args[0], true);
             if (!node) return;
             auto text = node->GetComponent<Text>();
-            int index = -1;
-            const auto& word = cmd.args[1];
-            std::from_chars(word.data(), word.data() + word.size(), index);
+            int index = static_cast<int>(cmd.number);
             Vec2 p;
             if (!text || !text->LinkScreenPoint(index, p)) {
-                Fail(cmd, "node '" + cmd.args[0] + "' shows no link " + word);
+                Fail(cmd, "node '" + cmd.args[0] + "' shows no link " + std::to_string(index));
                 return;
             }
             input.PointerMove(p);

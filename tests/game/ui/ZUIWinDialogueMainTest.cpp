@@ -89,10 +89,10 @@ TEST_F(DialogueMainTest, HeadIconsCrossFade) {
     // Icons A, B, none, C: A fades in; A fades out and goes while B fades in; B fades out and
     // the head hides; C fades in alone, cloned from B, which goes.
     const std::vector<Step> steps{
-        {"A", true, {"head_lily"}},
-        {"B", true, {"head_john"}},
-        {"none", false, {"head_john"}},
-        {"C", true, {"head_vera"}},
+        {"A", true, {"Lily"}},
+        {"B", true, {"Ken"}},
+        {"none", false, {"Ken"}},
+        {"C", true, {"Mia"}},
     };
     Open(dmain, "Big/3");
     EXPECT_EQ(Shown(), "A");
@@ -120,7 +120,7 @@ TEST_F(DialogueMainTest, CrossFadeKeepsBothIconsWhileItRuns) {
     FinishLine();
     input.Tap(engine::RectTransformUtility::ScreenCenterOf(*next));
     Frames(6);  // 0.1 s of the 0.3 s fades
-    ASSERT_EQ(Icons(), (std::vector<std::string>{"head_lily", "head_john"}));
+    ASSERT_EQ(Icons(), (std::vector<std::string>{"Lily", "Ken"}));
     float oldAlpha = Head().Child(0)->GetComponent<engine::Image>()->GetColor().a;
     float newAlpha = Head().Child(1)->GetComponent<engine::Image>()->GetColor().a;
     EXPECT_GT(oldAlpha, 0.0f);
@@ -137,7 +137,7 @@ TEST_F(DialogueMainTest, BlankTextLeavesTheHeadAndNullRunsIt) {
     Tap();
     EXPECT_EQ(CountSound("typing"), 1);
     EXPECT_EQ(Shown(), "end");
-    EXPECT_EQ(Icons(), std::vector<std::string>{"head_john"});
+    EXPECT_EQ(Icons(), std::vector<std::string>{"Ken"});
     EXPECT_FALSE(Head().ActiveSelf());
 }
 
