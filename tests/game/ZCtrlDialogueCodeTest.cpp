@@ -359,6 +359,8 @@ TEST_F(ZCtrlDialogueCodeTest, RandomPicksAVisitorNotMetYetFromTheCurrentGroup) {
 }
 
 TEST_F(ZCtrlDialogueCodeTest, FlagsetAddsAStoryFlagOnce) {
+    // Registered with the dialogue manager when it started, with the script function.
+    EXPECT_EQ(&ZCtrlDialogueCode::Current(), ctrl.Get());
     Run(37);
     CloseAll();
     Run(37);
