@@ -13,6 +13,7 @@
 #include "engine/backend/AutomationScript.h"
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/StreamingAssets.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/serial/SceneFile.h"
@@ -22,8 +23,6 @@ namespace {
 
 // A headless run with neither a script nor a frame count stops after this many frames.
 constexpr int kDefaultHeadlessFrames = 5;
-// A script that never ends stops here (a run of about an hour of 60 Hz frames).
-constexpr int kScriptFrameLimit = 216000;
 
 // The scene a run starts on: --scene PATH (a file, or PATH.scene.json, as given or under the
 // shipped assets folder), else the shipped scene when it exists, else the demo; --scene demo
@@ -70,6 +69,14 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::AppOptions::Usage());
         return 0;
     }
+    if (options.resources) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*options.resources, ec)) {
+            std::fprintf(stderr, "fortune-shop: --resources %s: no such folder (from %s)\n", options.resources->c_str(),
+                         std::filesystem::current_path(ec).string().c_str());
+            return 2;
+        }
+    }
     std::optional<engine::AutomationScript> script;
     if (options.script) {
         try {
@@ -78,13 +85,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fortune-shop: %s\n", e.what());
             return 2;
         }
-        if (!options.frames) options.frames = kScriptFrameLimit;
+        if (!options.frames) options.frames = engine::AutomationScript::kFrameLimit;
     } else if (options.headless && !options.frames) {
         options.frames = kDefaultHeadlessFrames;
     }
     try {
         if (options.dataDir) engine::Files::SetDataFolder(*options.dataDir);
-        if (options.resources) engine::Resources::SetRoot(*options.resources);
+        const std::filesystem::path assets(FS_SOURCE_ASSETS);
+        engine::Resources::SetRoot(options.resources ? std::filesystem::path(*options.resources) : assets / "Resources");
+        engine::StreamingAssets::SetRoot(assets / "StreamingAssets");
         std::unique_ptr<engine::Backend> backend;
         if (options.headless) backend = std::make_unique<engine::HeadlessBackend>();
         else backend = std::make_unique<engine::SdlBackend>();

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct State {
-    fs::path root = fs::path(FS_SOURCE_ASSETS) / "Resources";
+    fs::path root;  // empty until the program sets it
     // By file, relative to the root: the file's main asset first, then its sub-assets.
     std::map<std::string, std::vector<Ref<Asset>>> cache;
     // Files being loaded right now: an atlas loads its picture, which may share its path.
@@ -43,9 +43,18 @@ struct Candidate {
 
 std::string Join(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
 
+// The root, or a clear error while the program has not set one (a relative path would
+// silently resolve against whatever folder the process runs in).
+const fs::path& RootOrThrow() {
+    if (S().root.empty()) throw std::logic_error("no resource root is set");
+    return S().root;
+}
+
+fs::path FolderOf(const std::string& relDir) { return relDir.empty() ? RootOrThrow() : RootOrThrow() / relDir; }
+
 std::vector<Candidate> FilesIn(const std::string& relDir) {
     std::vector<Candidate> out;
-    fs::path dir = relDir.empty() ? S().root : S().root / relDir;
+    fs::path dir = FolderOf(relDir);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -109,7 +118,7 @@ const std::vector<Ref<Asset>>* LoadFile(const Candidate& c) {
 }
 
 void CollectAll(const std::string& relDir, std::vector<Ref<Asset>>& out) {
-    fs::path dir = relDir.empty() ? S().root : S().root / relDir;
+    fs::path dir = FolderOf(relDir);
     std::error_code ec;
     std::vector<std::pair<std::string, bool>> entries;  // name, is folder
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -140,8 +149,25 @@ void CollectAll(const std::string& relDir, std::vector<Ref<Asset>>& out) {
 const fs::path& Resources::Root() { return S().root; }
 
 void Resources::SetRoot(fs::path root) {
-    S().root = std::move(root);
+    // Kept absolute: a relative root means the folder it was given from, whatever the process
+    // does with its working folder later.
+    S().root = root.empty() ? fs::path() : fs::absolute(root).lexically_normal();
     S().cache.clear();
+}
+
+std::string Resources::Describe(std::string_view path) {
+    std::string rel;
+    try {
+        rel = ResourcePath::Confine(path);
+    } catch (const std::exception&) {
+        return "'" + std::string(path) + "'";
+    }
+    if (S().root.empty()) return "'" + rel + "' (no resource root is set)";
+    auto slash = rel.rfind('/');
+    fs::path folder = FolderOf(slash == std::string::npos ? std::string() : rel.substr(0, slash));
+    std::error_code ec;
+    if (!fs::is_directory(S().root, ec)) return "'" + rel + "' (the resource root " + S().root.string() + " is no folder)";
+    return "'" + rel + "' (searched " + folder.string() + ")";
 }
 
 Ref<Asset> Resources::Load(std::string_view path, const Accept& accept) {
@@ -165,7 +191,7 @@ std::vector<Ref<Asset>> Resources::LoadAll(std::string_view folder) {
     std::string rel = ResourcePath::Confine(folder);
     std::vector<Ref<Asset>> out;
     std::error_code ec;
-    fs::path dir = rel.empty() ? S().root : S().root / rel;
+    fs::path dir = FolderOf(rel);
     if (fs::is_directory(dir, ec)) {
         CollectAll(rel, out);
     } else if (!rel.empty()) {

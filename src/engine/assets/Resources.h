@@ -24,10 +24,14 @@ public:
 
     Resources() = delete;
 
-    // The root: FS_SOURCE_ASSETS/Resources unless set (the program's --resources).
+    // The root, set by the program (its --resources, or the shipped folder); empty until then,
+    // and every load throws std::logic_error while it is.
     static const std::filesystem::path& Root();
-    // Drops the cache as well.
+    // A relative root is made absolute against the current folder. Drops the cache as well.
     static void SetRoot(std::filesystem::path root);
+    // A path for a "not found" message, with the folder that was searched:
+    // "'Dialogues/Demo' (searched /game/Resources/Dialogues)".
+    static std::string Describe(std::string_view path);
 
     // The first asset at path that `accept` takes (any asset when empty); absent when there is
     // none. A file that cannot be read or decoded throws std::runtime_error naming it.

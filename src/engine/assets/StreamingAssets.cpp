@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/assets/AsyncLoadQueue.h"
 #include "engine/assets/ResourcePath.h"
@@ -10,16 +11,19 @@ namespace engine {
 
 namespace {
 std::filesystem::path& RootRef() {
-    static std::filesystem::path root = std::filesystem::path(FS_SOURCE_ASSETS) / "StreamingAssets";
+    static std::filesystem::path root;  // empty until the program sets it
     return root;
 }
 }  // namespace
 
 const std::filesystem::path& StreamingAssets::Root() { return RootRef(); }
 
-void StreamingAssets::SetRoot(std::filesystem::path root) { RootRef() = std::move(root); }
+void StreamingAssets::SetRoot(std::filesystem::path root) {
+    RootRef() = root.empty() ? std::filesystem::path() : std::filesystem::absolute(root).lexically_normal();
+}
 
 Ref<AsyncLoad<std::string>> StreamingAssets::ReadTextAsync(std::string_view uri) {
+    if (Root().empty()) throw std::logic_error("no shipped-data folder is set");
     std::filesystem::path file = ResourcePath::Under(Root(), uri, "the shipped-data folder");
     auto request = MakeRef<AsyncLoad<std::string>>();
     request->SetName(std::string(uri));

@@ -28,7 +28,7 @@ bool AudioSystem::UseSdlDevice() {
     try {
         sdl = std::make_unique<SdlAudioDevice>();
     } catch (const std::exception& e) {
-        Log::Warning(std::string("no sound output: ") + e.what());
+        Log::Warning(std::string("no sound output: ") + e.what() + " (the game goes on without sound)");
         return false;
     }
     SetDevice(std::move(sdl));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StderrSilencer.h"
 
 namespace engine {
 
@@ -23,12 +24,19 @@ SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(Options{}) {}
 
 SdlAudioDevice::SdlAudioDevice(Options options) {
     if (mixerOpen) throw std::runtime_error("SDL audio: a device is already open");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
-    if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.chunkSize) < 0) {
-        std::string error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw std::runtime_error("SDL audio: " + error);
+    std::string error;
+    {
+        // Without a sound card the system's audio libraries print a page of diagnostics while
+        // SDL probes them; the one line that matters is the error we report.
+        StderrSilencer quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            error = SDL_GetError();
+        } else if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.chunkSize) < 0) {
+            error = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
+    if (!error.empty()) throw std::runtime_error("SDL audio: " + error);
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &outputChannels_);
     format_ = format;

@@ -1,5 +1,8 @@
 #include "engine/backend/App.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,9 +44,18 @@ int App::Run() {
         if (options_.frames && framesRun_ >= *options_.frames) break;
         Step();
     }
-    if (options_.screenshot && !backend_->Screenshot(*scene_, *options_.screenshot)) {
-        Log::Error("screenshot not written: the " + std::string(backend_->Name()) + " backend cannot draw");
-        if (!quit_) quit_ = 1;
+    if (options_.screenshot) {
+        const std::string& file = *options_.screenshot;
+        std::string failure;
+        try {
+            if (!backend_->Screenshot(*scene_, file)) failure = "not written: the " + std::string(backend_->Name()) + " backend cannot draw";
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) {
+            Log::Error("screenshot " + file + " " + failure);
+            if (!quit_) quit_ = 1;
+        }
     }
     return quit_.value_or(0);
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/backend/ImageFile.h"
+
 namespace engine {
 
 namespace {
@@ -32,7 +34,11 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--resources") o.resources = value();
         else if (a == "--scene") o.scene = value();
-        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--screenshot") {
+            o.screenshot = value();
+            // Refused now, not after the whole run.
+            if (auto why = ImageFile::Refusal(*o.screenshot); !why.empty()) throw std::invalid_argument("--screenshot: " + why);
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }
@@ -53,7 +59,7 @@ const char* AppOptions::Usage() {
            "  --data-dir DIR      per-user data folder\n"
            "  --resources DIR     resource root (default: the shipped assets/Resources)\n"
            "  --scene PATH        scene file to load\n"
-           "  --screenshot FILE   write a PNG of the last frame\n";
+           "  --screenshot FILE   write a picture of the last frame (FILE ends in .png, .jpg or .jpeg)\n";
 }
 
 }  // namespace engine

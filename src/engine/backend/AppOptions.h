@@ -15,7 +15,7 @@ struct AppOptions {
     std::optional<std::string> dataDir;     // per-user data folder
     std::optional<std::string> resources;   // resource root
     std::optional<std::string> scene;       // scene file to load
-    std::optional<std::string> screenshot;  // PNG of the last frame
+    std::optional<std::string> screenshot;  // picture of the last frame (.png, .jpg, .jpeg)
     bool help = false;
 
     // Throws std::invalid_argument with a readable message for an unknown flag or a missing value.

@@ -119,7 +119,7 @@ Ref<Node> Automation::Require(const AutomationCommand& cmd, App& app, const std:
     Scene& scene = app.GetScene();
     if (auto node = scene.Find(path)) {
         if (mustBeActive && !node->ActiveInHierarchy()) {
-            Fail(cmd, "node '" + path + "' is not active" + (node->ActiveSelf() ? " (a parent is inactive)" : ""));
+            Fail(cmd, std::string("the node is not active") + (node->ActiveSelf() ? " (a parent is inactive)" : ""));
             return {};
         }
         return node;
@@ -140,9 +140,9 @@ Ref<Node> Automation::Require(const AutomationCommand& cmd, App& app, const std:
             }
         }
         if (!next) {
-            std::string where = at ? "'" + walked + "' has no child '" + name + "'; its children: " + Join(candidates)
-                                   : "no root named '" + name + "'; the roots: " + Join(candidates);
-            Fail(cmd, "no node '" + path + "': " + where);
+            // The command line already shows the path: say only where it breaks off.
+            Fail(cmd, at ? "no such node: '" + walked + "' has no child '" + name + "'; its children: " + Join(candidates)
+                         : "no such node: no root named '" + name + "'; the roots: " + Join(candidates));
             return {};
         }
         walked += (walked.empty() ? "" : "/") + name;
@@ -150,7 +150,7 @@ Ref<Node> Automation::Require(const AutomationCommand& cmd, App& app, const std:
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
-    Fail(cmd, "no node '" + path + "'");
+    Fail(cmd, "no such node");
     return {};
 }
 
@@ -247,7 +247,7 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             auto node = Require(cmd, app, cmd.args[0], true);
             if (!node) return;
             if (!node->GetComponent<InputField>()) {
-                Fail(cmd, "node '" + cmd.args[0] + "' is not an input field");
+                Fail(cmd, "the node is not an input field");
                 return;
             }
             Vec2 p = CentreOf(*node);
@@ -268,14 +268,22 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             break;
         }
         case Op::ExpectActive:
-        case Op::ExpectInactive: {
+        case Op::ExpectInactive:
+        case Op::ExpectShown:
+        case Op::ExpectHidden: {
             auto node = Require(cmd, app, cmd.args[0], false);
             if (!node) return;
-            bool want = cmd.op == Op::ExpectActive;
-            if (node->ActiveSelf() != want) {
-                Fail(cmd, std::string("expected the node ") + (want ? "active" : "inactive") + ", found it " +
-                              (node->ActiveSelf() ? "active" : "inactive"));
-            }
+            // The node's own flag, or what the player sees (the node and every parent active).
+            const bool ownFlag = cmd.op == Op::ExpectActive || cmd.op == Op::ExpectInactive;
+            const bool want = cmd.op == Op::ExpectActive || cmd.op == Op::ExpectShown;
+            const bool is = ownFlag ? node->ActiveSelf() : node->ActiveInHierarchy();
+            if (is == want) break;
+            const char* wanted = ownFlag ? (want ? "active" : "inactive") : (want ? "shown" : "hidden");
+            const char* found = ownFlag ? (is ? "active" : "inactive")
+                              : is      ? "shown"
+                              : node->ActiveSelf() ? "hidden by an inactive parent"
+                                                   : "hidden (inactive itself)";
+            Fail(cmd, std::string("expected the node ") + wanted + ", found it " + found);
             break;
         }
         case Op::ExpectText:
@@ -285,7 +293,7 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             bool has = false;
             std::string text = TextOf(*node, has);
             if (!has) {
-                Fail(cmd, "node '" + cmd.args[0] + "' has no text");
+                Fail(cmd, "the node has no text");
                 return;
             }
             bool exact = cmd.op == Op::ExpectText;
@@ -319,7 +327,7 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             break;
         case Op::Screenshot:
             if (!app.GetBackend().Screenshot(scene, cmd.args[0])) {
-                Fail(cmd, std::string("not written (the ") + app.GetBackend().Name() + " backend could not draw it)");
+                Fail(cmd, std::string("not written: the ") + app.GetBackend().Name() + " backend cannot draw");
             }
             break;
     }

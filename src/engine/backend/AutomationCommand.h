@@ -19,6 +19,8 @@ struct AutomationCommand {
         Type,
         ExpectActive,
         ExpectInactive,
+        ExpectShown,
+        ExpectHidden,
         ExpectText,
         ExpectTextContains,
         ExpectLog,

@@ -1,11 +1,14 @@
 #include "engine/backend/AutomationScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/backend/AutomationError.h"
+#include "engine/backend/ImageFile.h"
+#include "engine/backend/KeyMap.h"
 
 namespace engine {
 
@@ -13,7 +16,7 @@ namespace {
 
 using Op = AutomationCommand::Op;
 
-enum class Arg { Path, Word, Frames, Seconds, Text, OptionalPath };
+enum class Arg { Path, Action, Frames, Seconds, Text, OptionalPath, PictureFile };
 
 struct Syntax {
     const char* name;
@@ -29,23 +32,27 @@ const std::vector<Syntax>& Commands() {
         {"click", Op::Click, {Arg::Path}},
         {"hover", Op::Hover, {Arg::Path}},
         {"drag", Op::Drag, {Arg::Path, Arg::Path}},
-        {"press", Op::Press, {Arg::Word}},
-        {"release", Op::Release, {Arg::Word}},
+        {"press", Op::Press, {Arg::Action}},
+        {"release", Op::Release, {Arg::Action}},
         {"type", Op::Type, {Arg::Path, Arg::Text}},
         {"expect-active", Op::ExpectActive, {Arg::Path}},
         {"expect-inactive", Op::ExpectInactive, {Arg::Path}},
+        {"expect-shown", Op::ExpectShown, {Arg::Path}},
+        {"expect-hidden", Op::ExpectHidden, {Arg::Path}},
         {"expect-text", Op::ExpectText, {Arg::Path, Arg::Text}},
         {"expect-text-contains", Op::ExpectTextContains, {Arg::Path, Arg::Text}},
         {"expect-log", Op::ExpectLog, {Arg::Text}},
         {"dump", Op::Dump, {Arg::OptionalPath}},
-        {"screenshot", Op::Screenshot, {Arg::Text}},
+        {"screenshot", Op::Screenshot, {Arg::PictureFile}},
     };
     return table;
 }
 
-// Longest waits a script may ask for: a typo of a few digits should fail, not hang a test run.
-constexpr long kMaxFrames = 10'000'000;
-constexpr double kMaxSeconds = 86'400;
+// No single wait may outlast the run itself (at 60 frames a second).
+constexpr long kMaxFrames = AutomationScript::kFrameLimit;
+constexpr double kMaxSeconds = AutomationScript::kFrameLimit / 60.0;
+// Scripts are a few kilobytes; anything far larger is not one (an endless device, a wrong file).
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -129,6 +136,15 @@ double ParseNumber(LineReader& r, const std::string& word, bool whole) {
     return value;
 }
 
+// A script presses what a player could: an action some key is bound to.
+void CheckAction(LineReader& r, const std::string& action) {
+    auto actions = KeyMap::Default().Actions();
+    if (std::find(actions.begin(), actions.end(), action) != actions.end()) return;
+    std::string known;
+    for (auto& a : actions) known += (known.empty() ? "" : ", ") + a;
+    r.Fail("no key is bound to the action '" + action + "' (the actions: " + known + ")");
+}
+
 AutomationCommand ParseLine(std::string_view line, int number, const std::string& where) {
     LineReader r(line, where);
     AutomationCommand cmd;
@@ -141,21 +157,25 @@ AutomationCommand ParseLine(std::string_view line, int number, const std::string
     if (!syntax) r.Fail("unknown command '" + cmd.name + "'");
     cmd.op = syntax->op;
     for (Arg a : syntax->args) {
-        if (a == Arg::OptionalPath) {
-            if (!r.AtEnd()) cmd.args.push_back(r.Word());
-            continue;
-        }
+        const bool path = a == Arg::Path || a == Arg::OptionalPath;
+        const char* what = path ? "a node path" : a == Arg::Action ? "an action name" : a == Arg::Text ? "a text"
+                         : a == Arg::PictureFile                  ? "a file name"
+                                                                  : "a number";
         if (r.AtEnd()) {
-            const char* what = a == Arg::Path ? "a node path" : a == Arg::Word ? "an action name" : a == Arg::Text ? "a text" : "a number";
+            if (a == Arg::OptionalPath) continue;
             r.Fail(cmd.name + " needs " + what);
         }
-        if (a == Arg::Text) {
+        if (a == Arg::Text || a == Arg::PictureFile) {
             cmd.args.push_back(r.Rest());
+            if (a == Arg::PictureFile && cmd.args.back().empty()) r.Fail(cmd.name + " needs " + what);
+            if (a == Arg::PictureFile && !ImageFile::Refusal(cmd.args.back()).empty()) r.Fail(ImageFile::Refusal(cmd.args.back()));
         } else if (a == Arg::Frames || a == Arg::Seconds) {
             cmd.number = ParseNumber(r, r.Word(), a == Arg::Frames);
         } else {
+            // An empty word ("") names nothing, with or without the path being optional.
             std::string w = r.Word();
-            if (w.empty()) r.Fail(cmd.name + (a == Arg::Path ? " needs a node path" : " needs an action name"));
+            if (w.empty()) r.Fail(cmd.name + " needs " + what + ", not an empty one");
+            if (a == Arg::Action) CheckAction(r, w);
             cmd.args.push_back(std::move(w));
         }
     }
@@ -185,12 +205,22 @@ AutomationScript AutomationScript::Parse(std::string_view text, std::string sour
 }
 
 AutomationScript AutomationScript::Load(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw AutomationError(file + ": a folder, not a script");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AutomationError(file + ": cannot read the script");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in pieces up to the limit, so that an endless file (a device) fails instead of
+    // filling the memory.
+    std::string text;
+    char buf[16384];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            throw AutomationError(file + ": too large to be a script (over " + std::to_string(kMaxScriptBytes >> 20) + " MiB)");
+        }
+    }
     if (in.bad()) throw AutomationError(file + ": cannot read the script");
-    return Parse(text.str(), file);
+    return Parse(text, file);
 }
 
 }  // namespace engine

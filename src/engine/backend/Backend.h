@@ -20,7 +20,9 @@ public:
     virtual double NextDelta() = 0;
     // Draws the frame.
     virtual void Present(Scene&) {}
-    // Writes the last frame as a PNG; false when this backend cannot.
+    // Writes the last frame as a picture, PNG or JPEG by the file name (ImageFile); false when
+    // this backend cannot draw. A file that cannot be written throws std::runtime_error saying
+    // why.
     virtual bool Screenshot(Scene&, const std::string& /*path*/) { return false; }
     virtual const char* Name() const = 0;
 };

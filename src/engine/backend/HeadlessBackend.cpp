@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/backend/ImageFile.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/SoftwareDrawTarget.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,8 @@ bool HeadlessBackend::Screenshot(Scene& scene, const std::string& path) {
         Log::Exception(e, "headless screenshot");
         return false;
     }
-    return target_->SavePng(path);
+    ImageFile::Save(target_->Surface(), path);
+    return true;
 }
 
 }  // namespace engine

@@ -28,6 +28,14 @@ std::vector<std::string> KeyMap::ActionsOf(int keyCode) const {
     return out;
 }
 
+std::vector<std::string> KeyMap::Actions() const {
+    std::vector<std::string> out;
+    for (const auto& [_, action] : bindings_) out.push_back(action);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 bool KeyMap::IsHeld(const std::string& action) const {
     return std::any_of(held_.begin(), held_.end(), [&](int key) {
         auto actions = ActionsOf(key);

@@ -13,6 +13,7 @@ namespace engine {
 // The default map:
 //   "DFast"   left Ctrl, right Ctrl, Space   (hold to hurry dialogue)
 //   "Submit"  Return, keypad Enter           (the event system's submit)
+// While an input field takes typed text, keys pressed are text only (SdlBackend).
 class KeyMap {
 public:
     // One change of an action's pressed state.
@@ -27,6 +28,8 @@ public:
     void Bind(int keyCode, std::string action);
     // The actions a key is bound to, in binding order.
     std::vector<std::string> ActionsOf(int keyCode) const;
+    // Every action some key is bound to, in name order.
+    std::vector<std::string> Actions() const;
 
     // A key went down or up (repeats of a held key change nothing); returns the actions whose
     // pressed state changed.

@@ -6,9 +6,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/App.h"
+#include "engine/backend/ImageFile.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/SdlDrawTarget.h"
-#include "engine/backend/SoftwareDrawTarget.h"
+#include "engine/backend/SystemLibraryPin.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
@@ -74,6 +75,7 @@ void SdlBackend::Start(App& app) {
     Open();
     SDL_StartTextInput();
     app.GetScene().Service<AudioSystem>().UseSdlDevice();
+    SystemLibraryPin::PinLoaded();
 }
 
 Vec2 SdlBackend::WindowToScreen(float x, float y) const {
@@ -148,7 +150,11 @@ void SdlBackend::Handle(const SDL_Event& e, Input& input, bool& quit) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
-            for (auto& c : keys_.OnKey(e.key.keysym.sym, down)) input.SetAction(c.action, c.pressed);
+            // A key typed into a focused field is text only (a space must not also hurry the
+            // dialogue); letting go of a key always counts, so nothing stays held.
+            if (!down || !input.IsTypingText()) {
+                for (auto& c : keys_.OnKey(e.key.keysym.sym, down)) input.SetAction(c.action, c.pressed);
+            }
             if (!down) break;
             if (e.key.keysym.sym == SDLK_BACKSPACE) input.Backspace();
             else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !e.key.repeat) input.SubmitText();
@@ -200,16 +206,15 @@ bool SdlBackend::Screenshot(Scene& scene, const std::string& path) {
     if (!sdl_) return false;
     // The picture of the canvas itself, without the bars, so it matches the headless one.
     if (!drawn_) Present(scene);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
+        SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
     if (!s) return false;
     SDL_SetRenderTarget(sdl_, frame_);
     int read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
     SDL_SetRenderTarget(sdl_, nullptr);
-    bool ok = false;
-    if (read == 0) ok = SoftwareDrawTarget::SavePng(s, path);
-    else Log::Error(std::string("screenshot ") + path + " not written: " + SDL_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    if (read != 0) return false;
+    ImageFile::Save(s.get(), path);
+    return true;
 }
 
 }  // namespace engine

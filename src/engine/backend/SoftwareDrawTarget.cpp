@@ -1,7 +1,6 @@
 #include "engine/backend/SoftwareDrawTarget.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -455,17 +453,6 @@ void SoftwareDrawTarget::DrawGlitch(Picture* picture, bool opaque, const Vertex 
             Put(d[i], col, alpha);
         }
     }
-}
-
-bool SoftwareDrawTarget::SavePng(const std::string& path) const { return SavePng(surface_, path); }
-
-
-bool SoftwareDrawTarget::SavePng(SDL_Surface* surface, const std::string& path) {
-    if (!surface || IMG_SavePNG(surface, path.c_str()) != 0) {
-        Log::Error("screenshot " + path + " not written: " + (surface ? IMG_GetError() : "no picture"));
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine

@@ -39,10 +39,6 @@ public:
     // The pixel (x, y) of the picture, 0xAARRGGBB; throws std::out_of_range outside it.
     std::uint32_t PixelAt(int x, int y) const;
 
-    // Writes the picture as a PNG; logs and returns false when it cannot.
-    bool SavePng(const std::string& path) const;
-    static bool SavePng(SDL_Surface* surface, const std::string& path);
-
 private:
     struct SoftPicture;
     struct UprightMap;

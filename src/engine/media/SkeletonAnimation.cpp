@@ -1,10 +1,11 @@
 #include "engine/media/SkeletonAnimation.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::SkeletonAnimation, 0);
+ENGINE_REGISTER_COMPONENT(engine::SkeletonAnimation, engine::ExecutionOrder::Animation);
 
 namespace engine {
 

@@ -1,10 +1,11 @@
 #include "engine/media/SkeletonGraphic.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::SkeletonGraphic, 0);
+ENGINE_REGISTER_COMPONENT(engine::SkeletonGraphic, engine::ExecutionOrder::Animation);
 
 namespace engine {
 

@@ -1,9 +1,10 @@
 #include "engine/media/SkeletonRenderTexture.h"
 
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
-ENGINE_REGISTER_COMPONENT(engine::SkeletonRenderTexture, 0);
+ENGINE_REGISTER_COMPONENT(engine::SkeletonRenderTexture, engine::ExecutionOrder::Default);
 
 namespace engine {
 

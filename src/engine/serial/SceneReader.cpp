@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourcePath.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
@@ -108,9 +109,18 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
     if (auto it = j.find("template"); it != j.end()) {
         if (!it->is_string()) throw SerialError(where + ": 'template' must be a resource path");
         std::string tplPath = it->get<std::string>();
-        if (depth >= kMaxTemplateDepth ||
-            std::find(templateStack_.begin(), templateStack_.end(), tplPath) != templateStack_.end()) {
+        std::string same;  // the spelling that tells two names of one file apart ("A/./B" is "A/B")
+        try {
+            same = ResourcePath::Confine(tplPath);
+        } catch (const std::exception& e) {
+            throw SerialError(where + ": " + e.what());
+        }
+        if (std::find(templateStack_.begin(), templateStack_.end(), same) != templateStack_.end()) {
             throw SerialError(where + ": template '" + tplPath + "' includes itself");
+        }
+        if (depth >= kMaxTemplateDepth) {
+            throw SerialError(where + ": template '" + tplPath + "' is nested deeper than " + std::to_string(kMaxTemplateDepth) +
+                              " templates");
         }
         Ref<ObjectTemplate> tpl;
         try {
@@ -118,12 +128,12 @@ Ref<Node> SceneReader::BuildNode(const Json& j, Node* parent, FileScope& scope, 
         } catch (const std::exception& e) {
             throw SerialError(where + ": " + e.what());
         }
-        if (!tpl) throw SerialError(where + ": template '" + tplPath + "' not found");
+        if (!tpl) throw SerialError(where + ": template " + Resources::Describe(tplPath) + " not found");
         if (!tpl->Document().is_object() || !tpl->Document().contains("node")) {
             throw SerialError(where + ": template '" + tplPath + "' holds no node");
         }
         FileScope& inner = NewScope(tpl->Source());
-        templateStack_.push_back(tplPath);
+        templateStack_.push_back(same);
         node = BuildNode(tpl->Document().at("node"), parent, inner, "", depth + 1);
         templateStack_.pop_back();
         if (j.contains("name")) node->SetName(name);
@@ -236,7 +246,7 @@ Ref<Asset> SceneReader::LoadAsset(const Json& value, const Accept& accept, const
         } catch (const std::exception& e) {
             throw SerialError(where + ": " + e.what());
         }
-        if (!a) throw SerialError(where + ": " + kind + " '" + ref + "' not found in the resources");
+        if (!a) throw SerialError(where + ": " + kind + " " + Resources::Describe(ref) + " not found");
         return a;
     }
     if (value.is_object() && value.size() == 1 && value.contains("external") && value["external"].is_number_unsigned()) {

@@ -19,7 +19,8 @@ void Button::OnPointerClicked(PointerEventData& e) {
 
 void Button::OnSubmit() { Press(); }
 
-void Button::OnRemoved() {
+void Button::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onClick.RemoveAllListeners();
     onClick.ClearPersistentListeners();
 }

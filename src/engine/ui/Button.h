@@ -7,6 +7,9 @@ namespace engine {
 
 class Button : public Selectable {
 public:
+    // Listeners often hold their owners; dropping them when the widget goes breaks such
+    // cycles, also for a widget that never ran (left inactive until the end).
+    void ReleaseReferences() override;
     UiEvent<> onClick;
 
     unsigned HandledPointerEvents() const override { return Selectable::HandledPointerEvents() | kPointerClick | kSubmit; }
@@ -14,9 +17,6 @@ public:
     void OnSubmit() override;
     // What a click does when the button may take it.
     void Press();
-protected:
-    // Listeners often hold their owners; dropping them here breaks such cycles.
-    void OnRemoved() override;
 };
 
 }  // namespace engine

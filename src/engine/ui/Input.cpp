@@ -56,6 +56,14 @@ void Input::Click(Vec2 screen) {
     PointerUp(screen);
 }
 
+bool Input::IsTypingText() const {
+    Ref<EventSystem> es = EventSystem::Current();
+    if (!es) return false;
+    const auto& sel = es->CurrentSelectedGameObject();
+    auto field = sel ? sel->GetComponent<InputField>() : Ref<InputField>();
+    return field && field->IsFocused();
+}
+
 void Input::TypeText(const std::string& utf8) { queue_.push_back({Kind::Text, {}, 0, utf8}); }
 void Input::Backspace() { queue_.push_back({Kind::Backspace, {}, 0, {}}); }
 void Input::SubmitText() { queue_.push_back({Kind::SubmitText, {}, 0, {}}); }

@@ -41,6 +41,9 @@ public:
     void Click(Vec2 screen);
 
     // --- text for the selected input field
+    // True while the selected object is an input field that takes typed text: keys typed then
+    // are text, and the backend does not turn them into actions.
+    bool IsTypingText() const;
     void TypeText(const std::string& utf8);
     void Backspace();
     void SubmitText();

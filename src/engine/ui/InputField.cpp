@@ -86,7 +86,8 @@ void InputField::OnDeselected() {
     if (focused_) Submit();
 }
 
-void InputField::OnRemoved() {
+void InputField::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onValueChanged.RemoveAllListeners();
     onValueChanged.ClearPersistentListeners();
     onEndEdit.RemoveAllListeners();

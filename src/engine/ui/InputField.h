@@ -15,6 +15,9 @@ namespace engine {
 // A text entry. It takes typed text while it is the selected object and interactable.
 class InputField : public Selectable, public StoreHooks {
 public:
+    // Listeners often hold their owners; dropping them when the widget goes breaks such
+    // cycles, also for a widget that never ran (left inactive until the end).
+    void ReleaseReferences() override;
     enum class LineType { SingleLine, MultiLine };
 
     void Fields(FieldVisitor& v) override;
@@ -44,8 +47,6 @@ public:
     void OnSubmit() override { Submit(); }
 
 protected:
-    // Listeners often hold their owners; dropping them here breaks such cycles.
-    void OnRemoved() override;
     void OnActivated() override { Refresh(); }
 
 private:

@@ -238,7 +238,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnRemoved() {
+void ScrollRect::ReleaseReferences() {
+    Component::ReleaseReferences();
     onValueChanged.RemoveAllListeners();
     onValueChanged.ClearPersistentListeners();
 }

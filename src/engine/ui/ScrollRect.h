@@ -23,6 +23,9 @@ namespace engine {
 // layout steps; each calls the base first.
 class ScrollRect : public Component, public IPointerHandler, public ILayoutController, public ICanvasElement {
 public:
+    // Listeners often hold their owners; dropping them when the widget goes breaks such
+    // cycles, also for a widget that never ran (left inactive until the end).
+    void ReleaseReferences() override;
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     void Fields(FieldVisitor& v) override;
@@ -62,8 +65,6 @@ public:
     void OnScroll(PointerEventData& e) override;
 
 protected:
-    // Listeners often hold their owners; dropping them here breaks such cycles.
-    void OnRemoved() override;
     void OnActivated() override;
     void OnDeactivated() override;
     void OnAfterFrame() override;

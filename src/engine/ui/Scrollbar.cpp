@@ -80,7 +80,8 @@ void Scrollbar::OnDrag(PointerEventData& e) {
     SetValue(TrackReversed(direction) ? 1 - v : v);
 }
 
-void Scrollbar::OnRemoved() {
+void Scrollbar::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onValueChanged.RemoveAllListeners();
     onValueChanged.ClearPersistentListeners();
 }

@@ -12,6 +12,9 @@ namespace engine {
 // handle's parent).
 class Scrollbar : public Selectable, public StoreHooks {
 public:
+    // Listeners often hold their owners; dropping them when the widget goes breaks such
+    // cycles, also for a widget that never ran (left inactive until the end).
+    void ReleaseReferences() override;
     void Fields(FieldVisitor& v) override;
     void OnAfterLoad() override;
 
@@ -32,8 +35,6 @@ public:
     void OnDrag(PointerEventData& e) override;
 
 protected:
-    // Listeners often hold their owners; dropping them here breaks such cycles.
-    void OnRemoved() override;
     void OnActivated() override { UpdateVisuals(); }
 
 private:

@@ -106,7 +106,8 @@ void Slider::OnDrag(PointerEventData& e) {
     if (e.button == 0 && IsActiveAndEnabled() && IsInteractable()) UpdateDrag(e.position);
 }
 
-void Slider::OnRemoved() {
+void Slider::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onValueChanged.RemoveAllListeners();
     onValueChanged.ClearPersistentListeners();
 }

@@ -12,6 +12,9 @@ namespace engine {
 // else the fill's parent). The fill and the handle follow the value.
 class Slider : public Selectable, public StoreHooks {
 public:
+    // Listeners often hold their owners; dropping them when the widget goes breaks such
+    // cycles, also for a widget that never ran (left inactive until the end).
+    void ReleaseReferences() override;
     void Fields(FieldVisitor& v) override;
     // The loaded value is kept in the loaded range, silently.
     void OnAfterLoad() override;
@@ -41,8 +44,6 @@ public:
     void OnDrag(PointerEventData& e) override;
 
 protected:
-    // Listeners often hold their owners; dropping them here breaks such cycles.
-    void OnRemoved() override;
     void OnActivated() override { UpdateVisuals(); }
 
 private:

@@ -37,7 +37,8 @@ void Toggle::OnSubmit() {
     if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn_);
 }
 
-void Toggle::OnRemoved() {
+void Toggle::ReleaseReferences() {
+    Selectable::ReleaseReferences();
     onValueChanged.RemoveAllListeners();
     onValueChanged.ClearPersistentListeners();
 }

@@ -10,6 +10,9 @@ namespace engine {
 
 class Toggle : public Selectable, public StoreHooks {
 public:
+    // Listeners often hold their owners; dropping them when the widget goes breaks such
+    // cycles, also for a widget that never ran (left inactive until the end).
+    void ReleaseReferences() override;
     void Fields(FieldVisitor& v) override;
     void OnAfterLoad() override { UpdateGraphic(); }
 
@@ -25,8 +28,6 @@ public:
     void OnSubmit() override;
 
 protected:
-    // Listeners often hold their owners; dropping them here breaks such cycles.
-    void OnRemoved() override;
     void OnActivated() override { UpdateGraphic(); }
 
 private:

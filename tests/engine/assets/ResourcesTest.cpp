@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -277,4 +278,38 @@ TEST_F(ResourcesTest, StreamingAssetsReadTextOnALaterFrame) {
     EXPECT_TRUE(ok->Error().empty());
     ASSERT_TRUE(missing->IsDone());
     EXPECT_NE(missing->Error().find("none.txt"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, ARelativeRootMeansTheFolderItWasGivenFrom) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    fs::current_path(FS_TEST_DATA);
+    Resources::SetRoot("resources");
+    StreamingAssets::SetRoot("streaming");
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_EQ(Resources::Root(), fs::path(FS_TEST_DATA) / "resources");
+    EXPECT_TRUE(Resources::Load<TextAsset>("Texts/hello"));
+    Scene scene;
+    auto note = StreamingAssets::ReadTextAsync("note.txt");
+    scene.Frame(0.016);
+    fs::current_path(before);
+    EXPECT_EQ(note->Result(), "shipped text");
+}
+
+TEST_F(ResourcesTest, AMissingResourceNamesTheFolderSearched) {
+    const std::string root = std::string(FS_TEST_DATA) + "/resources";
+    EXPECT_EQ(Resources::Describe("Texts/none"), "'Texts/none' (searched " + root + "/Texts)");
+    EXPECT_EQ(Resources::Describe("none"), "'none' (searched " + root + ")");
+    Resources::SetRoot("/no/such/folder");
+    EXPECT_EQ(Resources::Describe("Texts/none"), "'Texts/none' (the resource root /no/such/folder is no folder)");
+    EXPECT_FALSE(Resources::Load("Texts/none"));
+}
+
+TEST_F(ResourcesTest, NothingLoadsBeforeTheProgramSetsTheRoots) {
+    Resources::SetRoot({});
+    StreamingAssets::SetRoot({});
+    EXPECT_THROW(Resources::Load("Texts/hello"), std::logic_error);
+    EXPECT_THROW(Resources::LoadAll(""), std::logic_error);
+    EXPECT_EQ(Resources::Describe("Texts/hello"), "'Texts/hello' (no resource root is set)");
+    EXPECT_THROW(StreamingAssets::ReadTextAsync("note.txt"), std::logic_error);
 }

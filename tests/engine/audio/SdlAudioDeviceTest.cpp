@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +19,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Scene.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using engine::AudioClip;
 using engine::Ref;
@@ -148,4 +155,36 @@ TEST_F(SdlAudioDeviceTest, NoDriverMeansTheSceneStaysOnTheNullDevice) {
     EXPECT_FALSE(system.UseSdlDevice());
     EXPECT_EQ(system.Device().Name(), "null");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound output: "));
+}
+
+TEST_F(SdlAudioDeviceTest, AMissingSoundDeviceIsOneLineNotPagesOfLibraryNoise) {
+    // ALSA with a device that is not there: the library prints its diagnostics on the
+    // process's standard error while SDL probes it.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "no-such-device", 1);
+    testing_support::TempDir dir;
+    const std::string captured = dir.File("stderr.txt");
+    testing_support::LogCapture log;
+    bool opened = true;
+    {
+        std::fflush(stderr);
+        int saved = dup(STDERR_FILENO);
+        int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        dup2(file, STDERR_FILENO);
+        close(file);
+        engine::Scene scene;
+        opened = scene.Service<engine::AudioSystem>().UseSdlDevice();
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    unsetenv("AUDIODEV");
+    ASSERT_FALSE(opened);
+    std::ifstream in(captured);
+    std::string noise((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(noise, "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no sound output: SDL audio: "));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "(the game goes on without sound)"));
+    EXPECT_EQ(log.Lines().size(), 1u);
 }

@@ -24,6 +24,8 @@ TEST(AppOptionsTest, ParsesEveryFlag) {
 TEST(AppOptionsTest, RejectsBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "x"}, {"--frames", "-3"}, {"--frames", "3x"}, {"--bogus"}, {"--script"},
+        // The picture's format comes from its name, so a name that says none is refused.
+        {"--screenshot", "shot.bmp"}, {"--screenshot", "shot"}, {"--screenshot", "dir/.png"},
     };
     for (auto& args : bad) EXPECT_THROW(AppOptions::Parse(args), std::invalid_argument) << args[0];
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/backend/AutomationError.h"
 #include "engine/backend/AutomationScript.h"
+#include "support/TempDir.h"
 
 using engine::AutomationError;
 using engine::AutomationScript;
@@ -25,13 +27,16 @@ TEST(AutomationScriptTest, ParsesEveryCommand) {
         "type Canvas/Field hello  world  \n"
         "expect-active Canvas/Panel\n"
         "expect-inactive Canvas/Hidden\n"
+        "expect-shown Canvas/Panel\n"
+        "expect-hidden Canvas/Hidden\n"
         "expect-text Canvas/Label Clicked 1 time\n"
         "expect-text Canvas/Empty \"\"\n"
         "expect-text-contains Canvas/Label \"say \\\"hi\\\"\\n\"\n"
         "expect-log 配置表读取完毕\n"
         "dump\n"
         "dump Canvas\n"
-        "screenshot out dir/shot.png";
+        "screenshot out dir/shot.png\n"
+        "screenshot shot.JPEG";
     auto script = AutomationScript::Parse(text, "t.txt");
     struct Want {
         Op op;
@@ -51,13 +56,16 @@ TEST(AutomationScriptTest, ParsesEveryCommand) {
         {Op::Type, 11, {"Canvas/Field", "hello  world"}, 0},
         {Op::ExpectActive, 12, {"Canvas/Panel"}, 0},
         {Op::ExpectInactive, 13, {"Canvas/Hidden"}, 0},
-        {Op::ExpectText, 14, {"Canvas/Label", "Clicked 1 time"}, 0},
-        {Op::ExpectText, 15, {"Canvas/Empty", ""}, 0},
-        {Op::ExpectTextContains, 16, {"Canvas/Label", "say \"hi\"\n"}, 0},
-        {Op::ExpectLog, 17, {"配置表读取完毕"}, 0},
-        {Op::Dump, 18, {}, 0},
-        {Op::Dump, 19, {"Canvas"}, 0},
-        {Op::Screenshot, 20, {"out dir/shot.png"}, 0},
+        {Op::ExpectShown, 14, {"Canvas/Panel"}, 0},
+        {Op::ExpectHidden, 15, {"Canvas/Hidden"}, 0},
+        {Op::ExpectText, 16, {"Canvas/Label", "Clicked 1 time"}, 0},
+        {Op::ExpectText, 17, {"Canvas/Empty", ""}, 0},
+        {Op::ExpectTextContains, 18, {"Canvas/Label", "say \"hi\"\n"}, 0},
+        {Op::ExpectLog, 19, {"配置表读取完毕"}, 0},
+        {Op::Dump, 20, {}, 0},
+        {Op::Dump, 21, {"Canvas"}, 0},
+        {Op::Screenshot, 22, {"out dir/shot.png"}, 0},
+        {Op::Screenshot, 23, {"shot.JPEG"}, 0},
     };
     ASSERT_EQ(script.Commands().size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -93,6 +101,20 @@ TEST(AutomationScriptTest, ErrorsNameTheFileAndLine) {
         {"hover \"A\"B", "s.txt:1: a quoted word must be followed by a blank"},
         {"expect-log \"a\\q\"", "s.txt:1: unknown escape \\q"},
         {"dump A B", "s.txt:1: unexpected 'B' after dump"},
+        // An empty path names nothing, for dump as for click.
+        {"dump \"\"", "s.txt:1: dump needs a node path, not an empty one"},
+        {"click \"\"", "s.txt:1: click needs a node path, not an empty one"},
+        // Only what a player could press.
+        {"press DFsat", "s.txt:1: no key is bound to the action 'DFsat' (the actions: DFast, Submit)"},
+        {"release \"\"", "s.txt:1: release needs an action name, not an empty one"},
+        // The picture's format comes from its name.
+        {"screenshot shot.bmp", "s.txt:1: 'shot.bmp' is not a picture file name (it must end in .png, .jpg or .jpeg)"},
+        {"screenshot dir/.png", "s.txt:1: 'dir/.png' is not a picture file name"},
+        {"screenshot \"\"", "s.txt:1: screenshot needs a file name"},
+        // No wait outlasts the run's own frame limit (an hour at 60 frames a second).
+        {"wait-frames 216001", "s.txt:1: '216001' is not a frame count (0 to 216000)"},
+        {"wait-seconds 3600.5", "s.txt:1: '3600.5' is not a number of seconds (0 to 3600)"},
+        {"wait-real-seconds 86400", "s.txt:1: '86400' is not a number of seconds"},
     };
     for (auto& c : cases) {
         try {
@@ -103,4 +125,34 @@ TEST(AutomationScriptTest, ErrorsNameTheFileAndLine) {
         }
     }
     EXPECT_THROW(AutomationScript::Load("/nonexistent/script.txt"), AutomationError);
+}
+
+TEST(AutomationScriptTest, AFolderOrAnEndlessFileIsNoScript) {
+    testing_support::TempDir dir;
+    const std::string big = dir.File("big.e2e");
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 80'000; ++i) out << "wait-frames 1\n";  // just over 1 MiB
+    }
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {dir.Path(), dir.Path() + ": a folder, not a script"},
+        {"/dev/zero", "/dev/zero: too large to be a script (over 1 MiB)"},
+        {big, big + ": too large to be a script (over 1 MiB)"},
+    };
+    for (auto& c : cases) {
+        try {
+            AutomationScript::Load(c.file);
+            ADD_FAILURE() << "loaded " << c.file;
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // A script of a few lines loads.
+    const std::string fine = dir.File("fine.e2e");
+    std::ofstream(fine) << "wait-frames 1\n";
+    EXPECT_EQ(AutomationScript::Load(fine).Commands().size(), 1u);
 }

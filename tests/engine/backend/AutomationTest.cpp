@@ -24,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-// Records the pointer events of its node and the "Hold" action, frame by frame.
+// Records the pointer events of its node and the "DFast" action, frame by frame.
 class Recorder : public Component, public IPointerHandler {
 public:
     std::vector<std::string>* log = nullptr;
@@ -38,7 +38,7 @@ public:
 
 protected:
     void OnFrame() override {
-        bool held = Input::Current().IsPressed("Hold");
+        bool held = Input::Current().IsPressed("DFast");
         if (held != held_) Add(held ? "hold" : "let go");
         held_ = held;
     }
@@ -88,6 +88,7 @@ struct AutomationRun {
         field->AddComponent<InputField>()->textComponent = text;
         auto hidden = Node::Create("Hidden", canvas.Get());
         hidden->SetActive(false);
+        Node::Create("Inner", hidden.Get());
         auto overlay = Box("Overlay", canvas.Get(), 0, 0, 1920, 1080);
         overlay->SetActive(false);
     }
@@ -134,9 +135,9 @@ TEST(AutomationTest, ClicksGoThroughTheEventSystemAndAnOverlayBlocksThem) {
 TEST(AutomationTest, DragPressTypeAndWaits) {
     AutomationRun run;
     EXPECT_EQ(run.Run("drag Canvas/A Canvas/B\n"
-                      "press Hold\n"
+                      "press DFast\n"
                       "wait-frames 3\n"
-                      "release Hold\n"
+                      "release DFast\n"
                       "type Canvas/Field héllo\n"
                       "expect-text Canvas/Field héllo\n"
                       "expect-text-contains Canvas/Field/Text éll\n"
@@ -159,18 +160,26 @@ TEST(AutomationTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
     };
     testing_support::TempDir dir;
     const std::vector<Case> cases = {
-        {"click Canvas/Nope", "t.e2e:1: click Canvas/Nope: no node 'Canvas/Nope': 'Canvas' has no child 'Nope'; its children: "
+        {"click Canvas/Nope", "t.e2e:1: click Canvas/Nope: no such node: 'Canvas' has no child 'Nope'; its children: "
                               "Button, Label, A, B, Field, Hidden, Overlay\n"},
-        {"hover Stage/X", "t.e2e:1: hover Stage/X: no node 'Stage/X': no root named 'Stage'; the roots: EventSystem, Canvas\n"},
-        {"click Canvas/Hidden", "t.e2e:1: click Canvas/Hidden: node 'Canvas/Hidden' is not active\n"},
+        {"hover Stage/X", "t.e2e:1: hover Stage/X: no such node: no root named 'Stage'; the roots: EventSystem, Canvas\n"},
+        {"click Canvas/Hidden", "t.e2e:1: click Canvas/Hidden: the node is not active\n"},
+        {"click Canvas/Hidden/Inner", "t.e2e:1: click Canvas/Hidden/Inner: the node is not active (a parent is inactive)\n"},
         {"expect-active Canvas/Hidden", "t.e2e:1: expect-active Canvas/Hidden: expected the node active, found it inactive\n"},
         {"expect-inactive Canvas", "t.e2e:1: expect-inactive Canvas: expected the node inactive, found it active\n"},
-        {"expect-text Canvas/A x", "t.e2e:1: expect-text Canvas/A x: node 'Canvas/A' has no text\n"},
+        // The node's own flag, or what the player sees: a node under an inactive parent is
+        // active and hidden at once.
+        {"expect-active Canvas/Hidden/Inner\nexpect-hidden Canvas/Hidden/Inner\nexpect-shown Canvas/Hidden/Inner",
+         "t.e2e:3: expect-shown Canvas/Hidden/Inner: expected the node shown, found it hidden by an inactive parent\n"},
+        {"expect-hidden Canvas/Hidden\nexpect-shown Canvas/Hidden", "t.e2e:2: expect-shown Canvas/Hidden: expected the node shown, found it hidden (inactive itself)\n"},
+        {"expect-shown Canvas/Label\nexpect-hidden Canvas/Label", "t.e2e:2: expect-hidden Canvas/Label: expected the node hidden, found it shown\n"},
+        {"expect-text Canvas/A x", "t.e2e:1: expect-text Canvas/A x: the node has no text\n"},
         {"expect-text-contains Canvas/Label xyz", "t.e2e:1: expect-text-contains Canvas/Label xyz: expected a text containing \"xyz\", found \"none\"\n"},
-        {"type Canvas/A hi", "t.e2e:1: type Canvas/A hi: node 'Canvas/A' is not an input field\n"},
+        {"type Canvas/A hi", "t.e2e:1: type Canvas/A hi: the node is not an input field\n"},
         {"wait-frames 1\nexpect-log never", "t.e2e:2: expect-log never: expected a log line containing \"never\", found no log lines\n"},
+        // A picture that cannot be written says why, not that the backend cannot draw.
         {"screenshot " + dir.File("no/such/dir/x.png"), "t.e2e:1: screenshot " + dir.File("no/such/dir/x.png") +
-                                                             ": not written (the headless backend could not draw it)\n"},
+                                                             ": not written: there is no folder " + dir.File("no/such/dir") + "\n"},
         {"wait-frames 5000", "t.e2e:1: the script did not finish: the frame limit was reached\n"},
     };
     testing_support::LogCapture quiet;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/App.h"
 #include "engine/backend/SdlBackend.h"
@@ -139,6 +140,62 @@ TEST(SdlBackendTest, MouseKeysTextAndQuitReachTheScene) {
     WindowRun::Push(quit);
     run.Frame();
     EXPECT_TRUE(run.app->QuitRequested());
+}
+
+TEST(SdlBackendTest, KeysTypedIntoAFocusedFieldAreTextNotActions) {
+    WindowRun run;
+    run.Start();
+    run.Frame();
+    Input& input = run.app->GetScene().Service<Input>();
+    auto typeSpace = [] {
+        WindowRun::Key(SDL_KEYDOWN, SDLK_SPACE);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        SDL_strlcpy(text.text.text, " ", sizeof(text.text.text));
+        WindowRun::Push(text);
+    };
+    // The click selects the field; from the next frame on it takes the keys.
+    WindowRun::Mouse(SDL_MOUSEBUTTONDOWN, 700, 300);
+    WindowRun::Mouse(SDL_MOUSEBUTTONUP, 700, 300);
+    run.Frame();
+    ASSERT_TRUE(run.field->IsFocused());
+    EXPECT_TRUE(input.IsTypingText());
+    typeSpace();
+    WindowRun::Key(SDL_KEYDOWN, SDLK_LCTRL);
+    run.Frame();
+    EXPECT_EQ(run.field->GetText(), " ");
+    EXPECT_FALSE(input.IsPressed("DFast"));
+    EXPECT_FALSE(input.WasPressedThisFrame("DFast"));
+    WindowRun::Key(SDL_KEYUP, SDLK_SPACE);
+    WindowRun::Key(SDL_KEYUP, SDLK_LCTRL);
+    run.Frame();
+
+    // Return ends the edit once (the field's own submit, not the event system's as well).
+    std::vector<std::string> ended;
+    run.field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+    WindowRun::Key(SDL_KEYDOWN, SDLK_RETURN);
+    run.Frame();
+    EXPECT_EQ(ended, std::vector<std::string>{" "});
+    EXPECT_FALSE(input.WasPressedThisFrame(Input::kSubmit));
+    WindowRun::Key(SDL_KEYUP, SDLK_RETURN);
+    run.Frame();
+    run.field->onEndEdit.RemoveAllListeners();
+
+    // Once the field no longer takes text, the same key is the action again; a key held while
+    // the field took focus is let go all the same.
+    EXPECT_FALSE(input.IsTypingText());
+    WindowRun::Key(SDL_KEYDOWN, SDLK_SPACE);
+    run.Frame();
+    EXPECT_TRUE(input.IsPressed("DFast"));
+    WindowRun::Mouse(SDL_MOUSEBUTTONDOWN, 200, 300);
+    WindowRun::Mouse(SDL_MOUSEBUTTONUP, 200, 300);
+    WindowRun::Mouse(SDL_MOUSEBUTTONDOWN, 700, 300);
+    WindowRun::Mouse(SDL_MOUSEBUTTONUP, 700, 300);
+    run.Frame();
+    ASSERT_TRUE(input.IsTypingText());
+    WindowRun::Key(SDL_KEYUP, SDLK_SPACE);
+    run.Frame();
+    EXPECT_FALSE(input.IsPressed("DFast"));
 }
 
 TEST(SdlBackendTest, TheWindowDrawsAndWritesTheCanvasAsAPicture) {

@@ -258,6 +258,7 @@ TEST(JsEngine, TimeAndMemoryLimits) {
 TEST(JsEngine, LongLibraryCallsStopAtTheTimeLimit) {
     const char* haystack =
         "var hay = 'a'; while (hay.length < (1 << 22)) hay += hay; var needle = hay.slice(0, 1 << 20) + 'b'; ";
+    const char* longText = "hay = needle = longer = other = null; var text = 'a'; while (text.length < (1 << 23)) text += text; ";
     const std::string cases[] = {
         // Backtracking: the budget is spent first, then the match is stopped within it.
         "var t = Date.now(); while (Date.now() - t < 60) {} /(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaac')",
@@ -271,6 +272,11 @@ TEST(JsEngine, LongLibraryCallsStopAtTheTimeLimit) {
         std::string(haystack) + "hay.indexOf(needle) < 0",
         std::string(haystack) + "hay.split(needle).length > 0",
         std::string(haystack) + "hay.replace(needle, '').length > 0",
+        // Calls of a few milliseconds each, thousands of them between two instruction checks.
+        std::string(longText) + "for (;;) text.indexOf('b')",
+        std::string(longText) + "for (;;) { var longer = text + 'x'; }",
+        std::string(longText) + "var other = text.slice(0, 1 << 22) + 'b'; for (;;) text < other",
+        std::string(longText) + "for (;;) JSON.stringify(text)",
     };
     JsEngine js;
     js.Execute("var sentinel = 42");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "engine/serial/SceneFile.h"
 #include "engine/serial/SerialError.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
+using namespace std::literals;
 using probes::Journal;
 using probes::KindsProbe;
 
@@ -196,7 +200,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndNodePathAndLeaveNothingActive) {
         {R"({"nodes": [{"name": "A", "components": [{"type": "KindsProbe", "id": 3}, {"type": "EarlyProbe", "id": 4}],
                         "children": [{"name": "B", "components": [{"type": "KindsProbe", "fields": {"peer": 4}}]}]}]})",
          {"KindsProbe.peer: the reference names EarlyProbe, not KindsProbe"}},
-        {probeScene(R"({"tex": "Imgs/none"})"), {"KindsProbe.tex: Texture2D 'Imgs/none' not found"}},
+        {probeScene(R"({"tex": "Imgs/none"})"), {"KindsProbe.tex: Texture2D 'Imgs/none' (searched ", "/resources/Imgs) not found"}},
         {probeScene(R"({"tex": "../x"})"), {"KindsProbe.tex: resource path '../x' refused"}},
         {R"({"nodes": [{"name": "A", "name": "B"}]})", {"bad.scene.json: line 1", "duplicate member \"name\""}},
         {"{\"nodes\": [\n  {\"name\": }]}", {"bad.scene.json", "line 2, column"}},
@@ -204,7 +208,12 @@ TEST_F(SceneFileTest, ErrorsNameTheFileAndNodePathAndLeaveNothingActive) {
         {R"({"nodes": [{"name": "A", "id": 3, "children": [{"name": "C", "id": 3}]}]})", {"A/C: id 3 is used twice"}},
         {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/Loop"}]}]})", {"includes itself"}},
         {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/None"}]}]})",
-         {"bad.scene.json: A/None: template 'Templates/None' not found"}},
+         {"bad.scene.json: A/None: template 'Templates/None' (searched ", "/resources/Templates) not found"}},
+        {R"({"nodes": [{"name": "A", "children": [{"template": "Templates/./Loop"}]}]})", {"'Templates/Loop' includes itself"}},
+        // Binary data is named as such, not as text that ends too early.
+        {std::string("\0\x01\x02"sv), {"bad.scene.json: line 1, column 1: a NUL byte: binary data, not JSON text"}},
+        {std::string("{\"nodes\": [\n\0]}"sv), {"line 2, column 1: a NUL byte"}},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv), {"line 3, column 1: a NUL byte: binary data"}},
         {R"({"node": {}})", {"bad.scene.json: a scene file holds"}},
     };
     for (auto& [text, fragments] : cases) {
@@ -314,4 +323,29 @@ TEST_F(SceneFileTest, InstantiatedLiveNodeRemapsInsideAndKeepsOutsideReferences)
     auto doc = SceneFile::Store({original.Get()});
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Outside"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "was not loaded from the resources"));
+}
+
+TEST_F(SceneFileTest, TemplatesNestedTooDeepAreNotCalledSelfIncluding) {
+    // A chain of distinct templates, each holding the next: T0 -> T1 -> ... -> T40.
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.File("Chain"));
+    for (int i = 0; i <= 40; ++i) {
+        std::ofstream(dir.File("Chain/T" + std::to_string(i) + ".template.json"))
+            << R"({"node": {"name": "N", "children": [{"template": "Chain/T)" << i + 1 << R"("}]}})";
+    }
+    std::ofstream(dir.File("Chain/T41.template.json")) << R"({"node": {"name": "End"}})";
+    Resources::SetRoot(dir.Path());
+    Scene scene;
+    try {
+        SceneFile::LoadText(scene, R"({"nodes": [{"template": "Chain/T0"}]})", "deep.scene.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const SerialError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("template 'Chain/T32' is nested deeper than 32 templates"), std::string::npos) << what;
+        EXPECT_EQ(what.find("includes itself"), std::string::npos) << what;
+    }
+    // Within the limit the chain loads.
+    Scene shallow;
+    auto roots = SceneFile::LoadText(shallow, R"({"nodes": [{"template": "Chain/T10"}]})", "shallow.scene.json");
+    ASSERT_EQ(roots.size(), 1u);
 }

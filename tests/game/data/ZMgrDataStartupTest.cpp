@@ -39,6 +39,8 @@ void WriteRaw(const std::filesystem::path& path, const std::string& text) {
 }
 
 struct StartupTest : ::testing::Test {
+    // The program hands the engine the shipped resources; so does this test.
+    testing_support::ResourceRootScope shipped{ShippedRoot()};
     DataFolderScope data;
     SystemLanguageScope language{SystemLanguage::English};
     LogCapture log;
