@@ -1,5 +1,6 @@
 // Loading a dialogue file: the 1 MB text read into blocks of line records, against the raw
-// parse of the same bytes. Goal: at most 1.5 times the raw parse.
+// ordered parse of the same bytes. Goal: at most the raw parse ("ratio" at most 1), with at
+// most twice the file size held at the peak ("peak_x_file", the blocks themselves included).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "moxly/managers/ZMgrDialogue.h"
+#include "AllocationCount.h"
 
 namespace {
 
@@ -73,6 +75,22 @@ void BM_ConvertVersusRaw(benchmark::State& state) {
     }
     state.counters["ratio"] = std::chrono::duration<double>(convert).count() / std::chrono::duration<double>(raw).count();
     state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
+
+    // Peaks, once each, outside the timing.
+    auto peakOf = [&](auto&& load) {
+        auto base = bench_support::liveBytes.load();
+        bench_support::ResetPeak();
+        load();
+        return static_cast<double>(bench_support::PeakAbove(base)) / static_cast<double>(text.size());
+    };
+    state.counters["peak_x_file"] = peakOf([&] {
+        auto blocks = moxly::ZMgrDialogue::ConvertFile(text, "Dialogues/Bench");
+        benchmark::DoNotOptimize(blocks);
+    });
+    state.counters["raw_peak_x_file"] = peakOf([&] {
+        auto j = nlohmann::ordered_json::parse(text);
+        benchmark::DoNotOptimize(j);
+    });
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ std::string VorbisError(int code) {
 }  // namespace
 
 AudioDecoder::Result AudioDecoder::Wav(std::span<const std::uint8_t> bytes) {
+    // The RIFF header, a "fmt " chunk and the "data" chunk header: no WAV file is shorter.
+    constexpr std::size_t minimalHeader = 44;
+    if (bytes.size() < minimalHeader) {
+        throw std::runtime_error("WAV: " + std::to_string(bytes.size()) + " bytes is too short for a WAV header");
+    }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("WAV data too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw std::runtime_error(std::string("WAV: ") + SDL_GetError());
@@ -83,6 +88,8 @@ AudioDecoder::Result AudioDecoder::Wav(std::span<const std::uint8_t> bytes) {
     Result out;
     out.frequency = wav.freq;
     out.channels = wav.channels;
+    // Cut right after its header: no samples, whatever their format (nothing to convert).
+    if (len == 0) return out;
     if (built == 0) {
         out.samples.resize(len / sizeof(std::int16_t));
         std::memcpy(out.samples.data(), buf.data, out.samples.size() * sizeof(std::int16_t));

@@ -12,7 +12,10 @@ namespace {
 
 Scene* current = nullptr;
 
-std::string HookName(const Component& c, const char* hook) { return c.TypeName() + "." + hook; }
+// Names the hook for a report; made only when a hook threw.
+auto HookName(const Component& c, const char* hook) {
+    return [&c, hook] { return c.TypeName() + "." + hook; };
+}
 
 // Pre-order walk over the nodes of a subtree that are active in the hierarchy.
 void CollectActive(Node& root, std::vector<Ref<Component>>& out) {
@@ -298,9 +301,12 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates(bool late) {
     CompactUpdateList();
-    scratch_.assign(updateList_.begin(), updateList_.end());
-    for (auto& r : scratch_) {
-        Component& c = *r.Get();
+    // Hooks may add components (inserted into updateList_); this frame runs those present now.
+    // The list's handles keep them in memory: it is compacted only before this copy.
+    scratch_.resize(updateList_.size());
+    for (std::size_t i = 0; i < updateList_.size(); ++i) scratch_[i] = updateList_[i].Get();
+    for (Component* r : scratch_) {
+        Component& c = *r;
         if (!c.IsAlive() || !c.activeState_ || !c.started_) continue;
         if (late) RunGuarded(HookName(c, "OnAfterFrame"), [&] { c.OnAfterFrame(); });
         else RunGuarded(HookName(c, "OnFrame"), [&] { c.OnFrame(); });
@@ -310,7 +316,7 @@ void Scene::RunUpdates(bool late) {
 
 int Scene::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -328,8 +334,8 @@ void Scene::RunPhase(FramePhase phase) {
     for (int id : ids) {
         auto it = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.id == id; });
         if (it == hooks_.end()) continue;
-        auto fn = it->fn;  // the hook may remove itself while running
-        RunGuarded("frame phase", fn);
+        auto fn = it->fn;  // the hook may remove itself while running; this keeps it alive
+        RunGuarded("frame phase", *fn);
     }
 }
 

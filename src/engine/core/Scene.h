@@ -89,7 +89,7 @@ private:
     struct Hook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        std::shared_ptr<const std::function<void()>> fn;  // shared: running it costs no copy
     };
 
     static bool ByOrder(const Ref<Component>& a, const Ref<Component>& b);
@@ -114,7 +114,7 @@ private:
     Time time_;
     std::vector<Ref<Node>> roots_;
     std::vector<Ref<Component>> updateList_;  // created components by (order, seq)
-    std::vector<Ref<Component>> scratch_;
+    std::vector<Component*> scratch_;  // the frame's snapshot of updateList_
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> batchComponents_;
     std::vector<Ref<Object>> pendingDestroys_;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/NullReferenceError.h"
+#include "engine/json/JsonEvents.h"
 #include "engine/json/JsonNumber.h"
 #include "engine/json/JsonParseError.h"
 
@@ -66,37 +68,13 @@ ErrorInfo PositionOf(const char* begin, const char* end, std::string detail) {
     return info;
 }
 
-// Builds the tree like nlohmann's own DOM parser, but refuses a member name that its object
-// already has, and nesting beyond MaxDepth.
-class TreeBuilder : public nlohmann::json_sax<Json> {
+// What both readers of text share: the refusal of nesting beyond MaxDepth, and errors placed
+// by line and column (the first one wins).
+class CheckedSax : public nlohmann::json_sax<Json> {
 public:
-    TreeBuilder(const char* begin, const char** seen) : begin_(begin), seen_(seen) {}
+    CheckedSax(const char* begin, const char** seen) : begin_(begin), seen_(seen) {}
 
-    Json root;
     std::optional<ErrorInfo> error;
-
-    bool null() override { return Put(nullptr) != nullptr; }
-    bool boolean(bool val) override { return Put(val) != nullptr; }
-    bool number_integer(number_integer_t val) override { return Put(val) != nullptr; }
-    bool number_unsigned(number_unsigned_t val) override { return Put(val) != nullptr; }
-    bool number_float(number_float_t val, const string_t&) override { return Put(val) != nullptr; }
-    bool string(string_t& val) override { return Put(std::move(val)) != nullptr; }
-    bool binary(binary_t& val) override { return Put(std::move(val)) != nullptr; }
-
-    bool start_object(std::size_t) override { return Open(Json::value_t::object); }
-    bool key(string_t& val) override {
-        auto& object = stack_.back()->get_ref<Json::object_t&>();
-        auto [it, inserted] = object.emplace(std::move(val), nullptr);
-        if (!inserted) {
-            Fail("duplicate member \"" + it->first + "\" in one object");
-            return false;
-        }
-        member_ = &it->second;
-        return true;
-    }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(Json::value_t::array); }
-    bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         std::string detail = ex.what();
@@ -111,6 +89,62 @@ public:
         Fail(detail);
         return false;
     }
+
+protected:
+    // False (after the error) when one more level would be too deep.
+    bool Enter(std::size_t depth) {
+        if (static_cast<int>(depth) >= JsonNode::MaxDepth) {
+            Fail("nested deeper than " + std::to_string(JsonNode::MaxDepth) + " levels");
+            return false;
+        }
+        return true;
+    }
+
+    void FailDuplicate(const std::string& key) { Fail("duplicate member \"" + key + "\" in one object"); }
+
+    void Fail(std::string detail) {
+        if (error) return;
+        const char* end = *seen_;
+        // The parser reads one character past a bad token; a line break there is not the place.
+        if (end > begin_ && end[-1] == '\n') --end;
+        error = PositionOf(begin_, end, std::move(detail));
+    }
+
+private:
+    const char* begin_;
+    const char** seen_;
+};
+
+// Builds the tree like nlohmann's own DOM parser, but refuses a member name that its object
+// already has, and nesting beyond MaxDepth.
+class TreeBuilder : public CheckedSax {
+public:
+    using CheckedSax::CheckedSax;
+
+    Json root;
+
+    bool null() override { return Put(nullptr) != nullptr; }
+    bool boolean(bool val) override { return Put(val) != nullptr; }
+    bool number_integer(number_integer_t val) override { return Put(val) != nullptr; }
+    bool number_unsigned(number_unsigned_t val) override { return Put(val) != nullptr; }
+    bool number_float(number_float_t val, const string_t&) override { return Put(val) != nullptr; }
+    bool string(string_t& val) override { return Put(std::move(val)) != nullptr; }
+    bool binary(binary_t& val) override { return Put(std::move(val)) != nullptr; }
+
+    bool start_object(std::size_t) override { return Open(Json::value_t::object); }
+    bool key(string_t& val) override {
+        auto& object = stack_.back()->get_ref<Json::object_t&>();
+        auto [it, inserted] = object.emplace(std::move(val), nullptr);
+        if (!inserted) {
+            FailDuplicate(it->first);
+            return false;
+        }
+        member_ = &it->second;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::value_t::array); }
+    bool end_array() override { return Close(); }
 
 private:
     template <class V>
@@ -129,10 +163,7 @@ private:
     }
 
     bool Open(Json::value_t type) {
-        if (static_cast<int>(stack_.size()) >= JsonNode::MaxDepth) {
-            Fail("nested deeper than " + std::to_string(JsonNode::MaxDepth) + " levels");
-            return false;
-        }
+        if (!Enter(stack_.size())) return false;
         stack_.push_back(Put(Json(type)));
         return true;
     }
@@ -142,19 +173,124 @@ private:
         return true;
     }
 
-    void Fail(std::string detail) {
-        if (error) return;
-        const char* end = *seen_;
-        // The parser reads one character past a bad token; a line break there is not the place.
-        if (end > begin_ && end[-1] == '\n') --end;
-        error = PositionOf(begin_, end, std::move(detail));
-    }
-
-    const char* begin_;
-    const char** seen_;
     std::vector<Json*> stack_;
     Json* member_ = nullptr;
 };
+
+// Hands the values to a JsonEvents as they are read, with the tree builder's checks: the
+// member names of each open object are kept only to refuse a repeated one.
+class EventForwarder : public CheckedSax {
+public:
+    EventForwarder(const char* begin, const char** seen, JsonEvents& events)
+        : CheckedSax(begin, seen), events_(events) {}
+
+    bool null() override {
+        events_.Null();
+        return true;
+    }
+    bool boolean(bool val) override {
+        events_.Boolean(val);
+        return true;
+    }
+    bool number_integer(number_integer_t val) override {
+        events_.Integer(val);
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t val) override {
+        events_.Unsigned(val);
+        return true;
+    }
+    bool number_float(number_float_t val, const string_t&) override {
+        events_.Float(val);
+        return true;
+    }
+    bool string(string_t& val) override {
+        events_.String(val);
+        return true;
+    }
+    bool binary(binary_t&) override { return false; }  // never produced from text
+
+    bool start_object(std::size_t) override {
+        if (!Enter(depth_)) return false;
+        if (objects_ == names_.size()) names_.emplace_back();
+        names_[objects_++].Clear();
+        ++depth_;
+        events_.StartObject();
+        return true;
+    }
+    bool key(string_t& val) override {
+        if (!names_[objects_ - 1].Insert(val)) {
+            FailDuplicate(val);
+            return false;
+        }
+        events_.Key(val);
+        return true;
+    }
+    bool end_object() override {
+        --objects_;
+        --depth_;
+        events_.EndObject();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (!Enter(depth_)) return false;
+        ++depth_;
+        events_.StartArray();
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        events_.EndArray();
+        return true;
+    }
+
+private:
+    // Few names are compared in place; many are hashed.
+    class NameSet {
+    public:
+        void Clear() {
+            few_.clear();
+            many_.clear();
+        }
+        bool Insert(const std::string& name) {
+            if (!many_.empty()) return many_.insert(name).second;
+            if (std::find(few_.begin(), few_.end(), name) != few_.end()) return false;
+            if (few_.size() < kFew) {
+                few_.push_back(name);
+                return true;
+            }
+            many_.insert(few_.begin(), few_.end());
+            few_.clear();
+            return many_.insert(name).second;
+        }
+
+    private:
+        static constexpr std::size_t kFew = 16;
+        std::vector<std::string> few_;
+        std::unordered_set<std::string> many_;
+    };
+
+    JsonEvents& events_;
+    std::vector<NameSet> names_;  // one per open object, reused
+    std::size_t objects_ = 0;
+    std::size_t depth_ = 0;
+};
+
+// Runs the checked parse of the whole text; JsonParseError naming `source` when it fails.
+void RunChecked(std::string_view text, std::string_view source, CheckedSax& sax, const char** seen) {
+    // JSON text never holds a raw NUL (not even in a string), and the parser would take the
+    // first one for the end of the input: say what the file is instead.
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+        const ErrorInfo info = PositionOf(text.data(), text.data() + nul + 1, "a NUL byte: binary data, not JSON text");
+        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
+    }
+    TrackingIterator first(text.data(), seen), last(text.data() + text.size(), seen);
+    const bool ok = Json::sax_parse(first, last, &sax);
+    if (!ok || sax.error) {
+        const ErrorInfo info = sax.error.value_or(ErrorInfo{1, 0, "not JSON"});
+        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
+    }
+}
 
 }  // namespace
 
@@ -165,21 +301,16 @@ JsonNode JsonNode::Parse(std::string_view text, std::string_view source) {
 }
 
 Json JsonNode::ParseTree(std::string_view text, std::string_view source) {
-    // JSON text never holds a raw NUL (not even in a string), and the parser would take the
-    // first one for the end of the input: say what the file is instead.
-    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
-        const ErrorInfo info = PositionOf(text.data(), text.data() + nul + 1, "a NUL byte: binary data, not JSON text");
-        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
-    }
     const char* seen = text.data();
     TreeBuilder builder(text.data(), &seen);
-    TrackingIterator first(text.data(), &seen), last(text.data() + text.size(), &seen);
-    const bool ok = Json::sax_parse(first, last, &builder);
-    if (!ok || builder.error) {
-        const ErrorInfo info = builder.error.value_or(ErrorInfo{1, 0, "not JSON"});
-        throw JsonParseError(std::string(source), info.line, info.column, info.detail);
-    }
+    RunChecked(text, source, builder, &seen);
     return std::move(builder.root);
+}
+
+void JsonNode::ParseEvents(std::string_view text, JsonEvents& events, std::string_view source) {
+    const char* seen = text.data();
+    EventForwarder forwarder(text.data(), &seen, events);
+    RunChecked(text, source, forwarder, &seen);
 }
 
 JsonNode::Kind JsonNode::GetKind() const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class JsonEvents;
+
 using Json = nlohmann::ordered_json;
 
 // A read-only view of one value in a parsed JSON tree, with the lenient typed reads the game's
@@ -31,6 +33,11 @@ public:
     static JsonNode Parse(std::string_view text, std::string_view source = {});
     // The same checks, giving the bare tree (for code that walks nlohmann values itself).
     static Json ParseTree(std::string_view text, std::string_view source = {});
+    // The same checks, handing each value to `events` as it is read instead of keeping a tree.
+    // The events up to a fault have been given when JsonParseError is thrown.
+    static void ParseEvents(std::string_view text, JsonEvents& events, std::string_view source = {});
+    // A node over a value that the caller keeps alive for as long as the node is used.
+    static JsonNode View(const Json& value) { return JsonNode(nullptr, &value); }
 
     Kind GetKind() const;
     bool IsMissing() const { return value_ == nullptr; }

@@ -1,6 +1,7 @@
-# Duktape, compiled from the source that the Debian package ships. Its configuration header is
-# patched into the build tree: the execution-timeout hook stops runaway scripts, and C++
-# exceptions replace setjmp/longjmp so that host code unwinds properly through script calls.
+# Duktape, compiled from the source that the Debian package ships. Its configuration header and
+# its source are patched into the build tree: the execution-timeout hook stops runaway scripts,
+# long calls into the interpreter's own library included, and C++ exceptions replace
+# setjmp/longjmp so that host code unwinds properly through script calls.
 set(FS_DUKTAPE_SOURCE_DIR "/usr/share/duktape" CACHE PATH "Folder holding duktape.c, duktape.h and duk_config.h")
 set(fs_duktape_dir ${CMAKE_CURRENT_BINARY_DIR}/duktape)
 
@@ -10,14 +11,24 @@ foreach(f duktape.c duktape.h duk_config.h)
   endif()
 endforeach()
 
-file(READ ${FS_DUKTAPE_SOURCE_DIR}/duk_config.h fs_duk_config)
-macro(fs_duk_patch from to)
-  string(FIND "${fs_duk_config}" "${from}\n" fs_duk_at)
-  if(fs_duk_at EQUAL -1)
-    message(FATAL_ERROR "duk_config.h: '${from}' not found, cannot patch the Duktape configuration")
+# Replaces every `from` in the text held by the variable `var` (read from `file`), failing the
+# configuration when there is none: a Duktape update that moves a patched line must be looked at.
+# Functions, not macros: the texts are taken as they are, backslashes and all.
+function(fs_duk_replace var file from to)
+  string(FIND "${${var}}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file}: '${from}' not found, cannot patch Duktape")
   endif()
-  string(REPLACE "${from}\n" "${to}\n" fs_duk_config "${fs_duk_config}")
-endmacro()
+  string(REPLACE "${from}" "${to}" text "${${var}}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${FS_DUKTAPE_SOURCE_DIR}/duk_config.h fs_duk_config)
+# A whole line of the configuration header.
+function(fs_duk_patch from to)
+  fs_duk_replace(fs_duk_config duk_config.h "${from}\n" "${to}\n")
+  set(fs_duk_config "${fs_duk_config}" PARENT_SCOPE)
+endfunction()
 fs_duk_patch("#undef DUK_USE_CPP_EXCEPTIONS" "#define DUK_USE_CPP_EXCEPTIONS")
 fs_duk_patch("#undef DUK_USE_INTERRUPT_COUNTER" "#define DUK_USE_INTERRUPT_COUNTER")
 # The hook is defined by the engine (JsEngine.cpp); udata is the heap's user data.
@@ -56,13 +67,10 @@ configure_file(${FS_DUKTAPE_SOURCE_DIR}/duktape.h ${fs_duktape_dir}/duktape.h CO
 # The source itself: the ticks, and a regular-expression step limit that one match reaches in
 # well under a frame's script budget (the packaged limit, 1e9 steps, takes seconds).
 file(READ ${FS_DUKTAPE_SOURCE_DIR}/duktape.c fs_duk_source)
-macro(fs_duk_source_patch from to)
-  string(FIND "${fs_duk_source}" "${from}" fs_duk_at)
-  if(fs_duk_at EQUAL -1)
-    message(FATAL_ERROR "duktape.c: '${from}' not found, cannot patch the Duktape source")
-  endif()
-  string(REPLACE "${from}" "${to}" fs_duk_source "${fs_duk_source}")
-endmacro()
+function(fs_duk_source_patch from to)
+  fs_duk_replace(fs_duk_source duktape.c "${from}" "${to}")
+  set(fs_duk_source "${fs_duk_source}" PARENT_SCOPE)
+endfunction()
 fs_duk_source_patch("#define DUK_RE_EXECUTE_STEPS_LIMIT 1000000000L /* 1e9 */"
   "#define DUK_RE_EXECUTE_STEPS_LIMIT 5000000L")
 fs_duk_source_patch("\t\tre_ctx->steps_count++;\n"

@@ -11,17 +11,11 @@ namespace engine {
 CanvasUpdateRegistry& CanvasUpdateRegistry::Of(Scene& scene) { return scene.Service<CanvasUpdateRegistry>(); }
 
 void CanvasUpdateRegistry::MarkLayoutRoot(Node& root) {
-    for (auto& r : layoutRoots_) {
-        if (r.Get() == &root) return;
-    }
-    layoutRoots_.emplace_back(&root);
+    if (rootSet_.insert(&root).second) layoutRoots_.emplace_back(&root);
 }
 
 void CanvasUpdateRegistry::RegisterElement(Component& element) {
-    for (auto& e : elements_) {
-        if (e.Get() == &element) return;
-    }
-    elements_.emplace_back(&element);
+    if (elementSet_.insert(&element).second) elements_.emplace_back(&element);
 }
 
 void CanvasUpdateRegistry::PerformUpdateOnce(std::int64_t frame) {
@@ -35,8 +29,10 @@ void CanvasUpdateRegistry::PerformUpdate() {
     running_ = true;
     std::vector<Ref<Node>> roots;
     roots.swap(layoutRoots_);
+    rootSet_.clear();
     std::vector<Ref<Component>> elements;
     elements.swap(elements_);
+    elementSet_.clear();
     auto step = [&](CanvasUpdate s) {
         for (auto& e : elements) {
             if (!e || !e->IsActiveAndEnabled()) continue;
@@ -45,15 +41,15 @@ void CanvasUpdateRegistry::PerformUpdate() {
     };
     step(CanvasUpdate::Prelayout);
     // Outer roots first: an inner layout then sees its final parent size.
-    auto depth = [](const Node& n) {
-        int d = 0;
-        for (const Node* p = n.Parent(); p; p = p->Parent()) ++d;
-        return d;
-    };
-    std::stable_sort(roots.begin(), roots.end(), [&](const Ref<Node>& a, const Ref<Node>& b) {
-        return depth(*a.Get()) < depth(*b.Get());
-    });
+    std::vector<std::pair<int, Ref<Node>>> byDepth;
+    byDepth.reserve(roots.size());
     for (auto& r : roots) {
+        int d = 0;
+        for (const Node* p = r.Get()->Parent(); p; p = p->Parent()) ++d;
+        byDepth.emplace_back(d, std::move(r));
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [d, r] : byDepth) {
         if (r && r->ActiveInHierarchy()) RunGuarded("UI layout", [&] { LayoutRebuilder::ForceRebuildLayoutImmediate(*r); });
     }
     step(CanvasUpdate::Layout);

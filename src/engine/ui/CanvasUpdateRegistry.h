@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,8 +29,11 @@ public:
     void PerformUpdateOnce(std::int64_t frame);
 
 private:
+    // In the order marked; the sets make marking again constant time.
     std::vector<Ref<Node>> layoutRoots_;
     std::vector<Ref<Component>> elements_;
+    std::unordered_set<const Node*> rootSet_;
+    std::unordered_set<const Component*> elementSet_;
     std::int64_t lastFrame_ = -1;
     bool running_ = false;
 };

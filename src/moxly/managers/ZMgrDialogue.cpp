@@ -12,11 +12,9 @@
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/json/JsonNode.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/task/Wait.h"
-#include "moxly/JsonNodeExtension.h"
-#include "moxly/data/ZDialogueSyntax.h"
+#include "moxly/data/ZDialogueFileReader.h"
 #include "moxly/managers/ZBlockGuard.h"
 #include "moxly/managers/ZMgrUI.h"
 
@@ -35,34 +33,7 @@ void ZMgrDialogue::AwakeForGame() {
 }
 
 std::shared_ptr<ZDialogueBlocks> ZMgrDialogue::ConvertFile(std::string_view text, std::string_view source) {
-    auto root = engine::JsonNode::Parse(text, source);
-    if (!root.IsObject()) {
-        throw std::runtime_error(std::string(source) + ": a dialogue file is a JSON object of blocks, not " +
-                                 engine::JsonNode::KindName(root.GetKind()));
-    }
-    auto blocks = std::make_shared<ZDialogueBlocks>();
-    const auto& props = RecordPropertyList<ZConfigDialogue>::Of();
-    root.ForEachMember([&](const std::string& key, const engine::JsonNode& value) {
-        if (!value.IsArray()) {
-            throw std::runtime_error(std::string(source) + ": block \"" + key + "\" is " +
-                                     engine::JsonNode::KindName(value.GetKind()) + ", not an array of lines");
-        }
-        std::vector<ZConfigDialogue> lines;
-        lines.reserve(value.Count());
-        value.ForEachElement([&](const engine::JsonNode& element) {
-            lines.push_back(JsonNodeExtension::Deserialize<ZConfigDialogue>(element, &props));
-        });
-        std::int32_t id = 0;
-        try {
-            id = ZDialogueSyntax::ParseInt32(key);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(std::string(source) + ": block id " + e.what());
-        }
-        if (!blocks->emplace(id, std::move(lines)).second) {
-            throw std::runtime_error(std::string(source) + ": block id " + std::to_string(id) + " appears twice");
-        }
-    });
-    return blocks;
+    return ZDialogueFileReader::Read(text, source);
 }
 
 engine::Task<void> ZMgrDialogue::ReadBlockLines(std::shared_ptr<ZDataDialogue> DData) {

@@ -140,20 +140,75 @@ TEST(AudioClip, BadInputIsRefusedWithAClearError) {
     }
 }
 
-TEST(AudioClip, CutShortFilesNeverCrash) {
-    // Whatever a truncated file gives, it is a clip or an error, never a crash.
-    for (const char* file : {"tone-mono-8k.ogg", "tone-float-8k.wav"}) {
-        auto bytes = ReadData(file);
-        std::string ext = std::string(file).substr(std::string(file).rfind('.'));
-        for (std::size_t cut : {std::size_t{4}, std::size_t{44}, std::size_t{100}, bytes.size() / 2, bytes.size() - 1}) {
-            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(cut));
-            std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+// A file cut short inside its header is refused, naming the clip and what is missing; cut
+// after the header it gives the whole sample frames before the cut and nothing more.
+TEST(AudioClip, CutShortFilesGiveWhatTheyStillHold) {
+    struct Case {
+        const char* file;
+        std::size_t cut;
+        const char* error;  // a part of the message, or null for a clip
+        std::size_t frames;
+    };
+    // tone-float-8k.wav: RIFF header 12 bytes, "fmt " chunk to 38, "fact" to 50, "data" header to
+    // 58, then 400 frames of 4 bytes. tone-mono-8k.ogg: header pages at 0 and 58, the one audio
+    // page (all 4000 frames) at 2668.
+    const Case cases[] = {
+        {"tone-float-8k.wav", 0, "0 bytes is too short for a WAV header", 0},
+        {"tone-float-8k.wav", 4, "4 bytes is too short for a WAV header", 0},
+        {"tone-float-8k.wav", 12, "12 bytes is too short for a WAV header", 0},
+        {"tone-float-8k.wav", 43, "43 bytes is too short for a WAV header", 0},
+        {"tone-float-8k.wav", 44, "Missing data chunk", 0},
+        {"tone-float-8k.wav", 54, "Missing data chunk", 0},
+        {"tone-float-8k.wav", 58, nullptr, 0},
+        {"tone-float-8k.wav", 100, nullptr, 10},
+        {"tone-float-8k.wav", 829, nullptr, 192},
+        {"tone-float-8k.wav", 1657, nullptr, 399},
+        {"tone-mono-8k.ogg", 0, "not Vorbis data", 0},
+        {"tone-mono-8k.ogg", 4, "not Vorbis data", 0},
+        {"tone-mono-8k.ogg", 57, "not Vorbis data", 0},
+        {"tone-mono-8k.ogg", 100, "not Vorbis data", 0},
+        {"tone-mono-8k.ogg", 1537, "not Vorbis data", 0},
+        {"tone-mono-8k.ogg", 2668, nullptr, 0},
+        {"tone-mono-8k.ogg", 3073, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " cut at " + std::to_string(c.cut));
+        auto bytes = ReadData(c.file);
+        ASSERT_LT(c.cut, bytes.size());
+        std::string ext = std::string(c.file).substr(std::string(c.file).rfind('.'));
+        std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.cut));
+        if (c.error) {
             try {
-                auto clip = AudioClip::FromBytes("cut", part, ext);
-                EXPECT_LE(clip->SampleFrames(), 4000u);
-            } catch (const std::runtime_error&) {
+                AudioClip::FromBytes("cut", part, ext);
+                ADD_FAILURE() << "decoded";
+            } catch (const std::runtime_error& e) {
+                std::string what = e.what();
+                EXPECT_NE(what.find("audio clip 'cut' does not decode"), std::string::npos) << what;
+                EXPECT_NE(what.find(c.error), std::string::npos) << what;
             }
+            continue;
         }
+        auto whole = AudioClip::FromBytes("whole", bytes, ext);
+        auto clip = AudioClip::FromBytes("cut", part, ext);
+        EXPECT_EQ(clip->Frequency(), whole->Frequency());
+        EXPECT_EQ(clip->Channels(), whole->Channels());
+        EXPECT_EQ(clip->SampleFrames(), c.frames);
+        // The frames before the cut, as in the whole file (float samples may round either way:
+        // the converter's vector path and its scalar tail round differently).
+        const auto& got = clip->Pcm16();
+        const auto& all = whole->Pcm16();
+        ASSERT_LE(got.size(), all.size());
+        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], all[i], 1) << "sample " << i;
+    }
+    // 16-bit samples need no conversion and are cut the same way: whole frames only.
+    auto stereo = Wav(8000, 2, 16, Pcm16Bytes({1, 2, 3, 4, 5, 6}));
+    for (std::size_t cut : {std::size_t{44}, std::size_t{47}, std::size_t{48}, std::size_t{55}}) {
+        SCOPED_TRACE("16-bit stereo cut at " + std::to_string(cut));
+        std::vector<std::uint8_t> part(stereo.begin(), stereo.begin() + static_cast<std::ptrdiff_t>(cut));
+        auto clip = AudioClip::FromBytes("cut", part, "wav");
+        std::vector<std::int16_t> expected{1, 2, 3, 4, 5, 6};
+        expected.resize((cut - 44) / 4 * 2);
+        EXPECT_EQ(clip->Pcm16(), expected);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -203,10 +205,24 @@ TEST(ZHelperTest, HexCellChangeNeighbours) {
     }
 }
 
-TEST(ZHelperTest, GuidCountsFromAMillionAcrossThreads) {
-    // The only caller in this program.
-    EXPECT_EQ(ZHelper::GUID(), 1000001);
-    EXPECT_EQ(ZHelper::GUID(), 1000002);
+// Other tests (or an earlier repetition) may have taken numbers already: only a fresh process
+// shows where the count begins.
+TEST(ZHelperGuidDeathTest, TheFirstReadsOfAProcessGiveAMillionAndOneThenTwo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::int32_t first = ZHelper::GUID();
+            std::int32_t second = ZHelper::GUID();
+            std::fprintf(stderr, "guids %d %d\n", first, second);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "guids 1000001 1000002");
+}
+
+TEST(ZHelperTest, GuidGivesEachNumberOnceInOrderAcrossThreads) {
+    std::int32_t first = ZHelper::GUID();
+    EXPECT_GT(first, 1000000);
+    EXPECT_EQ(ZHelper::GUID(), first + 1);
     std::vector<std::int32_t> seen(4000);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -216,7 +232,8 @@ TEST(ZHelperTest, GuidCountsFromAMillionAcrossThreads) {
     }
     for (auto& th : threads) th.join();
     std::sort(seen.begin(), seen.end());
-    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], 1000003 + static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], first + 2 + static_cast<std::int32_t>(i));
+    EXPECT_EQ(ZHelper::GUID(), first + 4002);
 }
 
 TEST(ZHelperTest, GetEnumDesPrefersTheDescription) {

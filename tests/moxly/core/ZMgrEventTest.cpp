@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class HearingComponent : public engine::Component {
 public:
     int* heard = nullptr;
     engine::Ref<ZMgrEvent> bus;
+    std::shared_ptr<int> memory = std::make_shared<int>(0);  // expires when the component is freed
     void Hear() { ++*heard; }
 };
 
@@ -175,12 +177,19 @@ TEST_F(ZMgrEventTest, AHandlerOutlivingItsComponentIsStillSafeToRun) {
     EXPECT_EQ(heard, 1);
 
     // A listener that holds the bus as well is let go with it (no cycle outlives the scene).
-    engine::Scene other;
-    auto otherBus = other.CreateNode("Managers")->AddComponent<ZMgrEvent>();
-    auto holder = other.CreateNode("Holder")->AddComponent<HearingComponent>();
-    holder->heard = &heard;
-    holder->bus = otherBus;
-    otherBus->Regist<Ping>(ZEventHandler::Of(holder.Get(), &HearingComponent::Hear));
+    std::weak_ptr<int> holderMemory;
+    {
+        engine::Scene other;
+        auto otherBus = other.CreateNode("Managers")->AddComponent<ZMgrEvent>();
+        auto holder = other.CreateNode("Holder")->AddComponent<HearingComponent>();
+        holder->heard = &heard;
+        holder->bus = otherBus;
+        otherBus->Regist<Ping>(ZEventHandler::Of(holder.Get(), &HearingComponent::Hear));
+        holderMemory = holder->memory;
+        otherBus->Dispatch<Ping>();
+        EXPECT_EQ(heard, 2);
+    }
+    EXPECT_TRUE(holderMemory.expired()) << "the bus and its listener keep each other alive after the scene";
 }
 
 TEST_F(ZMgrEventTest, AThrowingHandlerEndsTheDispatch) {
