@@ -7,10 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonRenderTexture.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/storage/Files.h"
 #include "engine/task/Spawn.h"
 #include "engine/task/Wait.h"
+#include "engine/tween/Tweens.h"
 #include "game/ZBlockPathCheck.h"
 #include "game/ZCtrlDialogueCode.h"
 #include "game/ZMgrGame.h"
@@ -37,6 +40,24 @@ constexpr const char* HiddenOnContinue[] = {
 };
 
 moxly::ZMgrUI& Ui() { return moxly::ZMgrUI::Instance(); }
+
+// The visitor on the map: the skeleton below "Spine" and its display.
+struct MapCharacter {
+    engine::Ref<engine::SkeletonAnimation> skeleton;
+    engine::Ref<engine::SkeletonRenderTexture> display;
+};
+
+MapCharacter FindCharacter() {
+    auto& game = ZMgrGame::Instance();
+    if (!game.TransMap) throw engine::NullReferenceError("ZUIWinSave: ZMgrGame has no map root (TransMap)");
+    auto spine = game.TransMap->Find("Spine");
+    if (!spine) throw engine::NullReferenceError("ZUIWinSave: no \"Spine\" under " + game.TransMap->Path());
+    MapCharacter c{spine->GetComponentInChildren<engine::SkeletonAnimation>(true),
+                   spine->GetComponentInChildren<engine::SkeletonRenderTexture>(true)};
+    if (!c.skeleton) throw engine::NullReferenceError("ZUIWinSave: no skeleton on or below " + spine->Path());
+    if (!c.display) throw engine::NullReferenceError("ZUIWinSave: no skeleton display on or below " + spine->Path());
+    return c;
+}
 
 bool MsgBoxShown() {
     auto box = Ui().WinFind<moxly::ZUIWinMsgBox>();
@@ -107,6 +128,8 @@ engine::Task<void> ZUIWinSave::ContinueFromSlot() {
     ZDataPersist record = data.PersistLoad(AutoSlot, hasFile);
     if (!hasFile) co_return;
     if (!CanContinue(record, !boxBefore && MsgBoxShown())) co_return;
+    // Looked up before anything changes, so a scene without them stops here, the game intact.
+    MapCharacter character = FindCharacter();
 
     // What the interrupted game left waiting must not reach the loaded one: a product
     // hand-over (the book would hand it over as it hides) and pending keyword links.
@@ -117,8 +140,15 @@ engine::Task<void> ZUIWinSave::ContinueFromSlot() {
     }
     auto& game = ZMgrGame::Instance();
     game.MapChange("Black");
+    // A fade of the character still running would bring it back.
+    engine::Tweens::Kill(character.display.Get(), false);
+    character.display->SetColor({1, 1, 1, 0});
     co_await engine::Delay(1);
     if (!self) co_return;
+    if (character.skeleton) {
+        character.skeleton->SetSkeletonDataAsset({});
+        character.skeleton->Initialize(true);
+    }
     data.Persist = std::move(record);
     moxly::ZMgrDialogue::Instance().BlockPathToOpen = data.Persist->BlockPath;
     ZWinByName::Show("ZUIWinDialogueMain");

@@ -8,6 +8,8 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonRenderTexture.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Prefs.h"
@@ -43,7 +45,7 @@ MenuFixture::MenuFixture() : root(std::filesystem::path(FS_SOURCE_ASSETS) / "Res
     engine::Prefs::Reload();
     {
         engine::Scene::Batch batch(scene);
-        auto skeleton = moxly::ZSkeletonScene::Build(scene, [this](engine::Node& canvas) {
+        auto frame = moxly::ZSkeletonScene::Build(scene, [this](engine::Node& canvas) {
             map = FromTemplate<ZUIWinMap>("ZUIWinMap", canvas);
             title = FromTemplate<ZUIWinTitle>("ZUIWinTitle", canvas);
             ending = FromTemplate<ZUIWinEnding>("ZUIWinEnding", canvas);
@@ -61,22 +63,24 @@ MenuFixture::MenuFixture() : root(std::filesystem::path(FS_SOURCE_ASSETS) / "Res
             save = FromTemplate<ZUIWinSave>("ZUIWinSave", canvas);
             sound = FromTemplate<ZUIWinSettingsSound>("ZUIWinSettingsSound", canvas);
         });
-        ui = skeleton.UI;
-        audio = skeleton.Audio;
-        dialogue = skeleton.Dialogue;
-        data = skeleton.Managers->AddComponent<ZMgrData>();
+        ui = frame.UI;
+        audio = frame.Audio;
+        dialogue = frame.Dialogue;
+        data = frame.Managers->AddComponent<ZMgrData>();
 
         auto transMap = scene.CreateNode("TransMap");
         mapStatic = engine::Node::Create("Static", transMap.Get());
         auto shop = engine::Resources::Load<engine::ObjectTemplate>("Maps/Shop");
         engine::SceneFile::Instantiate(*shop, mapStatic.Get())->SetName("Shop");
-        engine::Node::Create("Spine", transMap.Get());
+        auto spine = engine::Node::Create("Spine", transMap.Get());
+        skeleton = spine->AddComponent<engine::SkeletonAnimation>();
+        skeletonDisplay = spine->AddComponent<engine::SkeletonRenderTexture>();
         engine::Node::Create("BtnTalkNext", transMap.Get())->AddComponent<engine::EventTrigger>();
 
-        game = skeleton.Managers->AddComponent<ZMgrGame>();
+        game = frame.Managers->AddComponent<ZMgrGame>();
         game->TransMap = transMap;
         game->WinFirst = title;
-        ctrl = skeleton.Managers->AddComponent<ZCtrlDialogueCode>();
+        ctrl = frame.Managers->AddComponent<ZCtrlDialogueCode>();
     }
     RunUntil([this] { return Shown(title) && !ui->IsBlocked(); });
     TakeSounds();

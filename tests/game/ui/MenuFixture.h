@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonRenderTexture.h"
 #include "game/ZCtrlDialogueCode.h"
 #include "game/ZMgrGame.h"
 #include "game/data/ZMgrData.h"
@@ -112,6 +114,9 @@ protected:
     engine::Ref<ZMgrGame> game;
     engine::Ref<ZCtrlDialogueCode> ctrl;
     engine::Ref<engine::Node> mapStatic;
+    // The visitor on the map ("TransMap/Spine").
+    engine::Ref<engine::SkeletonAnimation> skeleton;
+    engine::Ref<engine::SkeletonRenderTexture> skeletonDisplay;
 
     engine::Ref<ZUIWinTitle> title;
     engine::Ref<ZUIWinSave> save;

@@ -5,7 +5,9 @@
 
 #include "MenuFixture.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SkeletonData.h"
 #include "engine/assets/Sprite.h"
+#include "engine/tween/Tweens.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -115,6 +117,15 @@ TEST_F(SaveTest, ContinuingDuringAVisitReplacesTheSaveAndOpensTheDialogueAfterTh
     data->Temp.TarotCount = 1;
     data->Temp.ProductEnsure = 1;
     ctrl->LinkDict[3] = "Ken2/10030";
+    auto ken = engine::MakeRef<engine::SkeletonData>();
+    ken->AddAnimation({"idle", 1});
+    skeleton->SetSkeletonDataAsset(ken);
+    skeleton->Initialize(true);
+    skeletonDisplay->SetColor({1, 1, 1, 0});
+    // The character still fading in when the player continues.
+    engine::Tweens::To(
+        skeletonDisplay.Get(), [d = skeletonDisplay] { return d->GetColor(); },
+        [d = skeletonDisplay](engine::Color c) { d->SetColor(c); }, engine::Color::White(), 5);
     Hide(title);
     game->MapChange("Shop");
     for (engine::Ref<moxly::ZUIWin> w : {engine::Ref<moxly::ZUIWin>(main), engine::Ref<moxly::ZUIWin>(tarot),
@@ -134,6 +145,7 @@ TEST_F(SaveTest, ContinuingDuringAVisitReplacesTheSaveAndOpensTheDialogueAfterTh
     EXPECT_TRUE(ctrl->LinkDict.empty());
     Frames(1);
     EXPECT_EQ(game->MapNow()->Name(), "Black");
+    EXPECT_EQ(skeletonDisplay->GetColor(), (engine::Color{1, 1, 1, 0}));
     // Hidden in the fixed order, those shown only; the map window and the sound settings stay.
     EXPECT_EQ(HiddenLast(4), (Strings{"ZUIWinSave", "ZUIWinMain", "ZUIWinTarot", "ZUIWinSettings"}));
     EXPECT_TRUE(Shown(map));
@@ -142,7 +154,11 @@ TEST_F(SaveTest, ContinuingDuringAVisitReplacesTheSaveAndOpensTheDialogueAfterTh
 
     RunFor(0.9);
     EXPECT_EQ(dmain->shows, 0);
+    EXPECT_EQ(skeleton->Skeleton().Shown(), ken) << "the character goes only after the wait";
     RunFor(0.15);
+    EXPECT_FALSE(skeleton->Skeleton().Shown());
+    EXPECT_FALSE(skeleton->SkeletonDataAsset());
+    EXPECT_EQ(skeletonDisplay->GetColor(), (engine::Color{1, 1, 1, 0}));
     EXPECT_EQ(dmain->openedAt, Strings{"Inter/10001"});
     EXPECT_EQ(data->Persist->HP, 4);
     EXPECT_TRUE(data->Persist->ClueSet.Contains("Lily-1"));
