@@ -5,6 +5,7 @@
 
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodList.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -66,6 +67,11 @@ void ZUIWinTitle::Fields(engine::FieldVisitor& v) {
     ZUIWin::Fields(v);
     v.Field("TGDebug", TGDebug);
     v.Field("InputBlockPath", InputBlockPath);
+}
+
+void ZUIWinTitle::Methods(engine::MethodList& m) {
+    m.Method("PlaySound", &ZUIWinTitle::PlaySound);
+    m.Method("HideFast", &ZUIWinTitle::HideFast);
 }
 
 void ZUIWinTitle::Init() {

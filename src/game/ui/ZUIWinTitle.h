@@ -19,6 +19,8 @@ class ZUIWinTitle : public moxly::ZUIWin {
 public:
     void Init() override;
     void Fields(engine::FieldVisitor& v) override;
+    // What the intro clip calls.
+    void Methods(engine::MethodList& m) override;
 
     // Ends the intro: hides the cover and starts the music, unless input is blocked (the skip
     // calls it again when it is done).

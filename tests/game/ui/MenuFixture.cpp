@@ -8,6 +8,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/media/ClipPlayer.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/media/SkeletonRenderTexture.h"
 #include "engine/serial/SceneFile.h"
@@ -103,6 +104,13 @@ bool MenuFixture::RunUntil(const std::function<bool()>& pred, int maxFrames, dou
 void MenuFixture::RunFor(double seconds, double dt) {
     int n = static_cast<int>(seconds / dt + 0.5);
     Frames(n, dt);
+}
+
+void MenuFixture::EndIntro() {
+    auto player = title->GetNode().GetComponent<engine::ClipPlayer>();
+    ASSERT_TRUE(player && player->clip);
+    player->Advance(player->clip->Length());
+    TakeSounds();
 }
 
 void MenuFixture::Settle() {

@@ -69,6 +69,8 @@ protected:
     bool RunUntil(const std::function<bool()>& pred, int maxFrames = 600, double dt = Frame60);
     // Runs frames of dt for that much game time (at time scale 1).
     void RunFor(double seconds, double dt = Frame60);
+    // Plays the title's intro clip to its end at once (its sounds are taken).
+    void EndIntro();
     // Runs until no window fades and no sequence holds the input block.
     void Settle();
     // Shows a window and lets its fade-in end.

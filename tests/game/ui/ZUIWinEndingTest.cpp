@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "MenuFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -17,17 +15,12 @@ using Strings = std::vector<std::string>;
 class EndingTest : public MenuFixture {
 protected:
     EndingTest() {
-        title->HideFast();
+        EndIntro();
         Hide(title);
-        TakeSounds();
     }
     engine::Ref<engine::Image> Picture() { return ChildComponent<engine::Image>(*ending, "ImgBG"); }
     engine::Ref<engine::Text> Caption() { return ChildComponent<engine::Text>(*ending, "TxtEnd"); }
-    // The ending pictures come from the test resources.
-    void SendEndCG(const std::string& name) {
-        testing_support::ResourceRootScope pictures(std::filesystem::path(FS_TEST_DATA) / "menu" / "Resources");
-        moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::EndCG{name});
-    }
+    static void SendEndCG(const std::string& name) { moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::EndCG{name}); }
     // The resource path of the picture shown, empty for none.
     std::string Shows() {
         auto sprite = Picture()->GetSprite();
@@ -93,8 +86,8 @@ TEST_F(EndingTest, TheBlockPathChoosesTheWindowThatTellsTheEnding) {
 }
 
 TEST_F(EndingTest, APictureSentWhileHiddenIsInPlaceAtOnceAndLightensDuringTheOpening) {
-    SendEndCG("TestCG");
-    EXPECT_EQ(Shows(), "EndCG/TestCG");
+    SendEndCG("CG1-1");
+    EXPECT_EQ(Shows(), "EndCG/CG1-1");
     EXPECT_FALSE(ui->IsBlocked());
     ui->WinShow<ZUIWinEnding>(ending);
     EXPECT_EQ(Picture()->GetColor(), engine::Color::Black());
@@ -104,21 +97,21 @@ TEST_F(EndingTest, APictureSentWhileHiddenIsInPlaceAtOnceAndLightensDuringTheOpe
     EXPECT_LT(mid.r, 1);
     RunFor(0.35);
     EXPECT_EQ(Picture()->GetColor(), engine::Color::White());
-    EXPECT_EQ(Shows(), "EndCG/TestCG");
+    EXPECT_EQ(Shows(), "EndCG/CG1-1");
 }
 
 TEST_F(EndingTest, APictureSentWhileShownFadesThroughBlackUnderTheBlock) {
-    SendEndCG("TestCG");
+    SendEndCG("CG1-1");
     Play("End/10001");
     Settle();
     ASSERT_FALSE(ui->IsBlocked());
-    SendEndCG("TestCG2");
+    SendEndCG("CG2-1");
     EXPECT_TRUE(ui->IsBlocked());
-    EXPECT_EQ(Shows(), "EndCG/TestCG") << "swapped only once black";
+    EXPECT_EQ(Shows(), "EndCG/CG1-1") << "swapped only once black";
     RunFor(0.3 - 0.02);
-    EXPECT_EQ(Shows(), "EndCG/TestCG");
+    EXPECT_EQ(Shows(), "EndCG/CG1-1");
     RunFor(0.04);
-    EXPECT_EQ(Shows(), "EndCG/TestCG2");
+    EXPECT_EQ(Shows(), "EndCG/CG2-1");
     EXPECT_TRUE(ui->IsBlocked());
     RunFor(0.3);
     EXPECT_EQ(Picture()->GetColor(), engine::Color::White());

@@ -10,10 +10,9 @@ using Strings = std::vector<std::string>;
 class MapTest : public MenuFixture {
 protected:
     MapTest() {
-        title->HideFast();
+        EndIntro();
         Hide(title);
         Open(map);
-        TakeSounds();
     }
 };
 

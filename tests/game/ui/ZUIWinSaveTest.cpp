@@ -35,13 +35,15 @@ std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
 class SaveTest : public MenuFixture {
 protected:
     SaveTest() {
-        title->HideFast();
-        TakeSounds();
+        EndIntro();
     }
     engine::Ref<engine::Node> Slot(const std::string& child) { return Child(*save, "TransAuto/" + child); }
     std::string SlotText(const std::string& child) { return Slot(child)->GetComponent<engine::Text>()->GetText(); }
-    engine::Ref<engine::Sprite> SlotPicture() { return Slot("Image")->GetComponent<engine::Image>()->GetSprite(); }
-    static engine::Ref<engine::Sprite> Picture(const char* path) { return engine::Resources::Load<engine::Sprite>(path); }
+    // The resource path of the slot's picture, empty for none.
+    std::string SlotPicture() {
+        auto sprite = Slot("Image")->GetComponent<engine::Image>()->GetSprite();
+        return sprite ? sprite->ResourcePath() : std::string();
+    }
     bool BoxShown() { return Shown(ui->WinFind<moxly::ZUIWinMsgBox>()); }
     // The windows at the end of the list, in the order they were hidden.
     Strings HiddenLast(std::size_t n) {
@@ -69,7 +71,7 @@ TEST_F(SaveTest, ASaveShowsItsTimeAndVisits) {
     WriteSlot(ThreeVisits, LocalTime(2024, 3, 5, 14, 7));
     Open(save);
     EXPECT_TRUE(Slot("BG")->ActiveSelf());
-    EXPECT_EQ(SlotPicture(), Picture("Imgs/UI/SaveSlotMain"));
+    EXPECT_EQ(SlotPicture(), "Imgs/UI/SaveMain");
     EXPECT_TRUE(Slot("Time")->ActiveSelf());
     EXPECT_TRUE(Slot("Num")->ActiveSelf());
     EXPECT_EQ(SlotText("Time"), "24/03/05 14:07");
@@ -80,8 +82,7 @@ TEST_F(SaveTest, ASaveShowsItsTimeAndVisits) {
 TEST_F(SaveTest, WithoutASaveTheSlotIsEmptyAndDoesNothing) {
     Open(save);
     EXPECT_FALSE(Slot("BG")->ActiveSelf());
-    EXPECT_EQ(SlotPicture(), Picture("Imgs/UI/SaveSlotEmpty"));
-    ASSERT_TRUE(SlotPicture());
+    EXPECT_EQ(SlotPicture(), "Imgs/UI/SaveEmpty");
     EXPECT_FALSE(Slot("Time")->ActiveSelf());
     EXPECT_FALSE(Slot("Num")->ActiveSelf());
     TakeSounds();

@@ -16,8 +16,7 @@ using Strings = std::vector<std::string>;
 class SettingsTest : public MenuFixture {
 protected:
     SettingsTest() {
-        title->HideFast();
-        TakeSounds();
+        EndIntro();
     }
     engine::Ref<engine::Slider> Slider(const std::string& name) {
         return ChildComponent<engine::Slider>(*sound, "Panel/" + name);

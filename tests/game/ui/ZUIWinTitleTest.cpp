@@ -4,6 +4,8 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Time.h"
+#include "engine/media/ClipPlayer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventTrigger.h"
@@ -150,9 +152,11 @@ TEST_F(TitleTest, TheSkipRunsTheIntroFastBehindTheCoverThenStartsTheMusic) {
     ASSERT_FLOAT_EQ(img->GetAlpha(), 0);
     auto& time = scene.GetTime();
     const double start = time.RealTimeSinceStart();
+    TakeSounds();
     Click(*title, "BtnFast");
     EXPECT_EQ(TakeSounds(), Strings{"mouseclick"});
     EXPECT_TRUE(ui->IsBlocked());
+    bool coverUpWhenSlowAgain = false;
 
     // Per frame: the time scale the frame ran at (set at its start), the scale and the
     // cover's alpha after it.
@@ -167,10 +171,13 @@ TEST_F(TitleTest, TheSkipRunsTheIntroFastBehindTheCoverThenStartsTheMusic) {
         if (time.TimeScale() == 100 && fastFrom < 0) {
             fastFrom = now;
             alphaWhenFast = img->GetAlpha();
+            // What the intro played before the cover was up was heard; nothing from here on.
+            TakeSounds();
         }
         if (wasFast && time.TimeScale() == 1) {
             fastUntil = now;
             alphaWhenSlowAgain = img->GetAlpha();
+            coverUpWhenSlowAgain = Fast()->ActiveSelf();
         } else if (fastUntil > 0 && alphaAfterThat < 0) {
             alphaAfterThat = img->GetAlpha();
         }
@@ -185,12 +192,29 @@ TEST_F(TitleTest, TheSkipRunsTheIntroFastBehindTheCoverThenStartsTheMusic) {
     EXPECT_FLOAT_EQ(alphaWhenSlowAgain, 1);
     EXPECT_LT(alphaAfterThat, 1);
     EXPECT_GE(unblockedAt, 2 * 0.3 + 0.1 - 1e-6);
+    // The intro ran to its end behind the cover; its own HideFast came under the block.
+    auto player = title->GetNode().GetComponent<engine::ClipPlayer>();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(coverUpWhenSlowAgain);
     EXPECT_FLOAT_EQ(time.TimeScale(), 1);
     EXPECT_FALSE(ui->IsBlocked());
     EXPECT_FALSE(Fast()->ActiveSelf());
     EXPECT_FLOAT_EQ(img->GetAlpha(), 0);
     EXPECT_EQ(Music(), Strings{"BGM"});
     EXPECT_EQ(TakeSounds(), Strings{});
+}
+
+TEST_F(TitleTest, TheIntroPlaysItsSoundsAndEndsByItself) {
+    RunFor(3.6 - 0.3 - 0.05);
+    EXPECT_TRUE(Fast()->ActiveSelf());
+    EXPECT_EQ(Music(), Strings{});
+    RunFor(0.1);
+    EXPECT_FALSE(Fast()->ActiveSelf());
+    EXPECT_EQ(Music(), Strings{"BGM"});
+    EXPECT_EQ(TakeSounds(), (Strings{"magic", "bookpage"}));
+    EXPECT_FLOAT_EQ(Child(*title, "Sign")->GetComponent<engine::CanvasGroup>()->alpha, 1);
+    EXPECT_FLOAT_EQ(Child(*title, "Btns")->GetComponent<engine::CanvasGroup>()->alpha, 1);
+    EXPECT_EQ(Errors(), Strings{});
 }
 
 TEST_F(TitleTest, HideFastWhileInputIsBlockedDoesNothing) {
@@ -217,7 +241,7 @@ TEST_F(TitleTest, IntroSoundsAreHeardOnlyAtTheNormalTimeScale) {
 
 TEST_F(TitleTest, ShowingTheTitleAgainClearsTheMapAndBringsBackTheCover) {
     EXPECT_FALSE(game->MapNow()) << "the first showing cleared the shop";
-    title->HideFast();
+    EndIntro();
     ASSERT_FALSE(Fast()->ActiveSelf());
     Hide(title);
     game->MapChange("Shop");
@@ -228,6 +252,8 @@ TEST_F(TitleTest, ShowingTheTitleAgainClearsTheMapAndBringsBackTheCover) {
     EXPECT_FALSE(game->MapNow());
     EXPECT_EQ(mapStatic->ChildCount(), 0);
     EXPECT_TRUE(Fast()->ActiveSelf());
+    // The intro plays again from its start.
+    EXPECT_TRUE(title->GetNode().GetComponent<engine::ClipPlayer>()->IsPlaying());
 }
 
 TEST_F(TitleTest, TheTitleButtonsOpenTheSettingsAndTheLoadScreen) {
