@@ -6,7 +6,8 @@
 #include "engine/script/JsEngine.h"
 
 // The worst script shapes a dialogue "js" command or "j" condition can hold: one long call into
-// the interpreter's own library, where no script instruction runs between the start and the end.
+// the interpreter's own library, where no script instruction runs between the start and the end,
+// or a loop of calls that each take milliseconds.
 // Each iteration runs the shape on an interpreter with the default time limit; "ms" is how long
 // the last run took before it ended, the label how it ended (the timeout error, another error
 // such as the regular-expression step limit, or a normal end).

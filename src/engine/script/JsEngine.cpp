@@ -233,10 +233,6 @@ std::string DescribeError(duk_context* ctx) {
     return message.empty() ? "script error" : message;
 }
 
-ScriptTimeoutError TimeoutError(const State& state) {
-    return ScriptTimeoutError("script ran longer than " + std::to_string(state.timeLimit.count()) + " ms and was stopped");
-}
-
 struct RegisterJob {
     const char* name;
     duk_int_t magic;
@@ -307,11 +303,6 @@ void JsEngine::Execute(std::string_view source) {
         state.deadline = std::chrono::steady_clock::now() + state.timeLimit;
         state.timedOut = false;
         state.armed = true;
-    } else if (state.timedOut || std::chrono::steady_clock::now() >= state.deadline) {
-        // The interpreter checks the clock only every so many instructions, and compiling
-        // counts for none: a loop of nested runs would overrun the budget by far between checks.
-        state.timedOut = true;
-        throw TimeoutError(state);
     }
     ++state.depth;
     // Disarms the budget and drops what the script left on the stack, on every path.
@@ -333,11 +324,15 @@ void JsEngine::Execute(std::string_view source) {
     state.completionType = JsValueType::Undefined;
     state.completionBoolean = false;
     state.completionText.clear();
+    auto timeout = [&] {
+        return ScriptTimeoutError("script ran longer than " + std::to_string(state.timeLimit.count()) +
+                                  " ms and was stopped");
+    };
     // A spent budget stops every further step, describing the error too.
-    if (state.timedOut) throw TimeoutError(state);
+    if (state.timedOut) throw timeout();
     // A thrown value's own toString may be what runs out of time.
     std::string message = DescribeError(ctx);
-    if (state.timedOut) throw TimeoutError(state);
+    if (state.timedOut) throw timeout();
     throw ScriptError("script failed: " + message);
 }
 

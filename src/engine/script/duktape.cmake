@@ -73,12 +73,6 @@ function(fs_duk_source_patch from to)
 endfunction()
 fs_duk_source_patch("#define DUK_RE_EXECUTE_STEPS_LIMIT 1000000000L /* 1e9 */"
   "#define DUK_RE_EXECUTE_STEPS_LIMIT 5000000L")
-# The interpreter's own check runs every so many bytecode instructions, and a script stopped by it
-# ends only at the next one. Instructions can cost far more than usual (a host function that runs
-# a script of its own, say): at the packaged 256K a stopped script that catches its error went on
-# for a second and more. At 4K the overrun is milliseconds; the check itself only reads the clock.
-fs_duk_source_patch("#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)\n"
-  "#define DUK_HTHREAD_INTCTR_DEFAULT (4L * 1024L)\n")
 fs_duk_source_patch("\t\tre_ctx->steps_count++;\n"
   "\t\tre_ctx->steps_count++;\n\t\tFS_DUK_TICK(re_ctx->thr, 1);\n")
 # Property reads, writes, tests and deletes: what every array, JSON and apply loop is made of.
