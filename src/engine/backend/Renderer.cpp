@@ -7,6 +7,12 @@
 #include "engine/backend/NodeProjection.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonGraphic.h"
+#include "engine/media/SkeletonRenderTexture.h"
+#include "engine/media/SortingLayer.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
 #include "engine/text/Color32.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
@@ -47,11 +53,83 @@ Color StateTint(const Graphic& graphic) {
     return Color::White();
 }
 
+// Layers and outlines not used for this many frames are let go.
+constexpr std::int64_t kKeepFrames = 30;
+
+constexpr Color kOutlineColor{1.0f, 0.93f, 0.62f, 1.0f};
+
+// A small, fast, deterministic generator for the glitch of one frame.
+struct SplitMix {
+    std::uint64_t state;
+    std::uint64_t Next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }  // [0, 1)
+};
+
+// A copy of the sprite's rectangle with `pad` texels around it, opaque in the outline colour
+// where a texel is clear but an opaque one lies within pad texels (a square reach).
+Ref<Texture2D> MakeOutline(const Sprite& sprite, int pad) {
+    const Texture2D& tex = *sprite.Texture();
+    Rect r = sprite.TextureRect();
+    int sx = static_cast<int>(std::lround(r.x)), sy = static_cast<int>(std::lround(r.y));
+    int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
+    int W = w + 2 * pad, H = h + 2 * pad;
+    const auto& px = tex.Pixels();
+    std::vector<std::uint8_t> solid(static_cast<std::size_t>(W) * H, 0);
+    for (int y = 0; y < h; ++y) {
+        int ty = sy + y;
+        if (ty < 0 || ty >= tex.Height()) continue;
+        for (int x = 0; x < w; ++x) {
+            int tx = sx + x;
+            if (tx < 0 || tx >= tex.Width()) continue;
+            solid[static_cast<std::size_t>(y + pad) * W + (x + pad)] =
+                px[(static_cast<std::size_t>(ty) * tex.Width() + tx) * 4 + 3] >= 128 ? 1 : 0;
+        }
+    }
+    // Reach along rows, then along columns, with running counts.
+    std::vector<std::uint8_t> across(solid.size(), 0);
+    for (int y = 0; y < H; ++y) {
+        const std::uint8_t* row = &solid[static_cast<std::size_t>(y) * W];
+        int count = 0;
+        for (int x = 0; x < std::min(pad, W); ++x) count += row[x];
+        for (int x = 0; x < W; ++x) {
+            if (x + pad < W) count += row[x + pad];
+            if (x - pad - 1 >= 0) count -= row[x - pad - 1];
+            across[static_cast<std::size_t>(y) * W + x] = count > 0 ? 1 : 0;
+        }
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(W) * H * 4, 0);
+    const std::uint8_t cr = Color32::ToByte(kOutlineColor.r), cg = Color32::ToByte(kOutlineColor.g),
+                       cb = Color32::ToByte(kOutlineColor.b);
+    for (int x = 0; x < W; ++x) {
+        int count = 0;
+        for (int y = 0; y < std::min(pad, H); ++y) count += across[static_cast<std::size_t>(y) * W + x];
+        for (int y = 0; y < H; ++y) {
+            if (y + pad < H) count += across[static_cast<std::size_t>(y + pad) * W + x];
+            if (y - pad - 1 >= 0) count -= across[static_cast<std::size_t>(y - pad - 1) * W + x];
+            std::size_t i = static_cast<std::size_t>(y) * W + x;
+            if (count > 0 && !solid[i]) {
+                out[i * 4] = cr;
+                out[i * 4 + 1] = cg;
+                out[i * 4 + 2] = cb;
+                out[i * 4 + 3] = 255;
+            }
+        }
+    }
+    return MakeRef<Texture2D>(W, H, std::move(out));
+}
+
 }  // namespace
 
 Renderer::Renderer(DrawTarget& target) : target_(target), glyphs_(target, Font::Default().File(), Font::Default().FaceIndex()), textures_(target) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (auto& [key, layer] : layers_) target_.DestroyPicture(layer.picture);
+}
 
 void Renderer::SetClip(const SDL_Rect* clip) {
     target_.SetClip(clip);
@@ -59,10 +137,17 @@ void Renderer::SetClip(const SDL_Rect* clip) {
 }
 
 void Renderer::Draw(Scene& scene) {
+    Ref<Camera> main = Camera::Main();
+    Draw(scene, main && !main->targetTexture ? main.Get() : nullptr);
+}
+
+void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
     stats_ = {};
     targetHeight_ = target_.Height();
+    glitchSeed_ = static_cast<std::uint64_t>(scene.FrameCount());
     target_.SetClip(nullptr);
     target_.Clear(ToSdl(clearColor));
+    if (worldCamera) DrawWorld(scene, *worldCamera);
 
     // A scroll view shows its content through its viewport only.
     viewports_.clear();
@@ -85,7 +170,198 @@ void Renderer::Draw(Scene& scene) {
     }
     target_.SetClip(nullptr);
     target_.Finish();
+    EndFrame();
+}
+
+void Renderer::EndFrame() {
     textures_.EndFrame();
+    ++frame_;
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (frame_ - it->second.lastUse > kKeepFrames) {
+            target_.DestroyPicture(it->second.picture);
+            it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(outlines_, [&](const auto& e) { return frame_ - e.second.lastUse > kKeepFrames; });
+}
+
+void Renderer::DrawWorld(Scene& scene, const Camera& camera) {
+    struct Item {
+        Component* component;
+        int layer;
+        int order;
+        float depth;
+        std::size_t seq;
+    };
+    std::vector<Item> items;
+    std::size_t seq = 0;
+    for (auto& c : scene.FindComponents<Component>()) {
+        ++seq;
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        const std::string* layer = nullptr;
+        int order = 0;
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.Get())) {
+            layer = &sr->sortingLayerName;
+            order = sr->sortingOrder;
+        } else if (auto* sk = dynamic_cast<SkeletonAnimation*>(c.Get())) {
+            layer = &sk->sortingLayerName;
+            order = sk->sortingOrder;
+        } else {
+            continue;
+        }
+        float depth = camera.WorldToScreenPoint(c->GetNode().Position()).z;
+        items.push_back({c.Get(), SortingLayer::ValueOf(*layer), order, depth, seq});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+    for (auto& item : items) {
+        NodeProjection projection(item.component->GetNode(), &camera, static_cast<float>(targetHeight_));
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(item.component)) {
+            DrawSprite(*sr, projection);
+            continue;
+        }
+        auto* sk = static_cast<SkeletonAnimation*>(item.component);
+        const auto& data = sk->Skeleton().Shown();
+        if (!data || !data->Picture()) continue;
+        Color tint = sk->color;
+        if (auto display = sk->GetComponent<SkeletonRenderTexture>(); display && display->IsActiveAndEnabled()) {
+            tint = tint * display->color;
+        }
+        const Sprite& picture = *data->Picture();
+        constexpr float unit = 1 / SpriteRenderer::PixelsPerUnit;
+        PictureMap map{{-picture.Pivot().x * picture.Width() * unit, -picture.Pivot().y * picture.Height() * unit}, unit};
+        DrawSkeleton(sk->Skeleton(), sk->InstanceId(), tint, map, projection);
+    }
+}
+
+void Renderer::DrawSprite(SpriteRenderer& sr, const NodeProjection& projection) {
+    const auto& sprite = sr.GetSprite();
+    Color color = sr.GetColor();
+    if (!sprite || !sprite->Texture() || color.a <= 0) return;
+    const TextureCache::Entry* texture = textures_.Get(*sprite->Texture());
+    if (!texture) return;
+    const Texture2D& tex = *sprite->Texture();
+    Rect px = sprite->TextureRect();
+    constexpr float unit = 1 / SpriteRenderer::PixelsPerUnit;
+    Rect r{-sprite->Pivot().x * px.width * unit, -sprite->Pivot().y * px.height * unit, px.width * unit, px.height * unit};
+    float tw = static_cast<float>(tex.Width()), th = static_cast<float>(tex.Height());
+    float u0 = px.x / tw, u1 = (px.x + px.width) / tw, vTop = px.y / th, vBottom = (px.y + px.height) / th;
+    auto flip = [&](float& a, float& b) { std::swap(a, b); };
+    if (sr.flipX) flip(u0, u1);
+    if (sr.flipY) flip(vTop, vBottom);
+    float outline = std::clamp(sr.GetMaterialFloat("_OutlineAlpha"), 0.0f, 1.0f);
+    if (outline > 0) {
+        if (const Texture2D* o = OutlineOf(*sprite)) {
+            if (const auto* entry = textures_.Get(*o)) {
+                float pad = kOutlineTexels * unit;
+                Rect wide{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
+                float ou0 = 0, ou1 = 1, ovTop = 0, ovBottom = 1;
+                if (sr.flipX) flip(ou0, ou1);
+                if (sr.flipY) flip(ovTop, ovBottom);
+                Color oc = Color::White();
+                oc.a = outline * color.a;
+                DrawRect(entry, wide, {ou0, ovBottom}, {ou1, ovTop}, oc, projection);
+            }
+        }
+    }
+    DrawRect(texture, r, {u0, vBottom}, {u1, vTop}, color, projection);
+    ++stats_.world;
+}
+
+const Texture2D* Renderer::OutlineOf(const Sprite& sprite) {
+    const auto& tex = sprite.Texture();
+    if (!tex || tex->Pixels().empty()) return nullptr;
+    Outline& o = outlines_[sprite.InstanceId()];
+    if (!o.picture || o.textureVersion != tex->Version()) {
+        o.picture = MakeOutline(sprite, static_cast<int>(kOutlineTexels));
+        o.textureVersion = tex->Version();
+    }
+    o.lastUse = frame_;
+    return o.picture.Get();
+}
+
+Renderer::Layer* Renderer::LayerFor(std::uint64_t key, int width, int height) {
+    auto it = layers_.find(key);
+    if (it != layers_.end() && (it->second.width != width || it->second.height != height)) {
+        target_.DestroyPicture(it->second.picture);
+        layers_.erase(it);
+        it = layers_.end();
+    }
+    if (it == layers_.end()) {
+        Layer l{target_.CreateLayer(width, height), width, height, 0};
+        if (!l.picture) return nullptr;
+        it = layers_.emplace(key, l).first;
+    }
+    it->second.lastUse = frame_;
+    return &it->second;
+}
+
+void Renderer::DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key, Color tint, const PictureMap& map,
+                            const NodeProjection& projection) {
+    if (tint.a <= 0) return;
+    SkeletonPose pose = skeleton.Pose();
+    if (pose.parts.empty()) return;
+    const Sprite& picture = *skeleton.Shown()->Picture();
+    const Texture2D* tex = picture.Texture().Get();
+    if (!tex) return;
+    const TextureCache::Entry* texture = textures_.Get(*tex);
+    if (!texture) return;
+    const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
+    auto uvOf = [&](const Rect& src, Vec2& bottomLeft, Vec2& topRight) {
+        bottomLeft = {src.x / tw, (src.y + src.height) / th};
+        topRight = {(src.x + src.width) / tw, src.y / th};
+    };
+    ++stats_.world;
+    Layer* layer = nullptr;
+    int lw = 0, lh = 0;
+    float mx = 0, my = 0;
+    if (tint.a < 1) {
+        lw = static_cast<int>(std::ceil(picture.Width() * (1 + 2 * SkeletonPose::kMargin)));
+        lh = static_cast<int>(std::ceil(picture.Height() * (1 + 2 * SkeletonPose::kMargin)));
+        mx = (static_cast<float>(lw) - picture.Width()) / 2;
+        my = (static_cast<float>(lh) - picture.Height()) / 2;
+        layer = LayerFor(key, lw, lh);
+    }
+    if (!layer) {
+        // Opaque: the parts straight onto the target, tinted.
+        for (const auto& part : pose.parts) {
+            Vec2 bl, tr;
+            uvOf(part.source, bl, tr);
+            Rect local{map.origin.x + part.place.x * map.scale, map.origin.y + part.place.y * map.scale,
+                       part.place.width * map.scale, part.place.height * map.scale};
+            DrawRect(texture, local, bl, tr, tint, projection);
+        }
+        return;
+    }
+    // See-through: the parts composed in the layer (picture pixels, y down), then the layer faded.
+    target_.BeginLayer(layer->picture);
+    SDL_Color white{255, 255, 255, 255};
+    for (const auto& part : pose.parts) {
+        Vec2 bl, tr;
+        uvOf(part.source, bl, tr);
+        float x0 = part.place.x + mx, x1 = x0 + part.place.width;
+        float yBottom = static_cast<float>(lh) - (part.place.y + my);
+        float yTop = yBottom - part.place.height;
+        Vertex v[4] = {
+            {{x0, yBottom}, bl, white},
+            {{x0, yTop}, {bl.x, tr.y}, white},
+            {{x1, yTop}, tr, white},
+            {{x1, yBottom}, {tr.x, bl.y}, white},
+        };
+        target_.DrawQuad(texture->picture, false, v);
+    }
+    target_.EndLayer();
+    ++stats_.layers;
+    TextureCache::Entry whole{layer->picture, false, 0, 0, 0, 0};
+    Rect local{map.origin.x - mx * map.scale, map.origin.y - my * map.scale, static_cast<float>(lw) * map.scale,
+               static_cast<float>(lh) * map.scale};
+    DrawRect(&whole, local, {0, 1}, {1, 0}, tint, projection);
 }
 
 void Renderer::DrawTree(Node& node, const Camera* camera, const SDL_Rect* clip) {
@@ -133,6 +409,17 @@ void Renderer::DrawComponents(Node& node, const Camera* camera) {
         if (auto* text = dynamic_cast<Text*>(graphic)) DrawText(*text, *projection);
         else if (auto* image = dynamic_cast<Image*>(graphic)) DrawImage(*image, *projection);
         else if (auto* raw = dynamic_cast<RawImage*>(graphic)) DrawRawImage(*raw, *projection);
+        else if (auto* sk = dynamic_cast<SkeletonGraphic*>(graphic)) {
+            const auto& data = sk->Skeleton().Shown();
+            if (!data || !data->Picture() || data->Picture()->Width() <= 0 || data->Picture()->Height() <= 0) continue;
+            // The picture fitted into the rectangle, centred.
+            Rect r = node.LocalRect();
+            float pw = data->Picture()->Width(), ph = data->Picture()->Height();
+            float scale = std::min(r.width / pw, r.height / ph);
+            if (!(scale > 0)) continue;
+            PictureMap map{{r.x + (r.width - pw * scale) / 2, r.y + (r.height - ph * scale) / 2}, scale};
+            DrawSkeleton(sk->Skeleton(), sk->InstanceId(), sk->DrawColor() * StateTint(*sk), map, *projection);
+        }
     }
 }
 
@@ -185,22 +472,54 @@ void Renderer::DrawRawImage(RawImage& raw, const NodeProjection& projection) {
     // uvRect counts from the bottom of the texture, its rows from the top.
     Rect u = raw.uvRect;
     auto clamp = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-    DrawRect(texture, raw.GetNode().LocalRect(), {clamp(u.x), clamp(1 - u.y)}, {clamp(u.x + u.width), clamp(1 - u.y - u.height)},
-             color, projection);
+    Vec2 bl{clamp(u.x), clamp(1 - u.y)}, tr{clamp(u.x + u.width), clamp(1 - u.y - u.height)};
+    if (texture && raw.GetMaterialFloat("_UseGlitch") >= 0.5f) {
+        Vertex v[4];
+        if (!Corners(raw.GetNode().LocalRect(), bl, tr, color, projection, v)) return;
+        target_.DrawGlitch(texture->picture, texture->opaque, v, GlitchOf(v));
+        ++stats_.quads;
+        ++stats_.glitches;
+        return;
+    }
+    DrawRect(texture, raw.GetNode().LocalRect(), bl, tr, color, projection);
+}
+
+DrawTarget::Glitch Renderer::GlitchOf(const Vertex (&v)[4]) const {
+    // Bands and split from the frame number: the same frame always looks the same, the next
+    // one differently.
+    SplitMix rng{glitchSeed_ * 0x2545F4914F6CDD1Dull + 17};
+    float top = std::min(v[1].position.y, v[0].position.y);
+    float height = std::fabs(v[0].position.y - v[1].position.y);
+    float width = std::fabs(v[2].position.x - v[1].position.x);
+    DrawTarget::Glitch g;
+    int bands = 3 + static_cast<int>(rng.Next() % 4);
+    for (int i = 0; i < bands; ++i) {
+        float y = top + rng.Unit() * height;
+        float h = height * (0.02f + 0.07f * rng.Unit());
+        float shift = width * (0.015f + 0.05f * rng.Unit()) * (rng.Next() % 2 ? 1.0f : -1.0f);
+        g.bands.push_back({y, y + h, std::round(shift)});
+    }
+    g.split = std::round(std::max(2.0f, width * (0.003f + 0.006f * rng.Unit())));
+    return g;
+}
+
+bool Renderer::Corners(Rect r, Vec2 uvBottomLeft, Vec2 uvTopRight, const Color& color, const NodeProjection& projection,
+                       Vertex (&v)[4]) {
+    SDL_Color c = ToSdl(color);
+    v[0] = {{r.x, r.y}, uvBottomLeft, c};
+    v[1] = {{r.x, r.y + r.height}, {uvBottomLeft.x, uvTopRight.y}, c};
+    v[2] = {{r.x + r.width, r.y + r.height}, uvTopRight, c};
+    v[3] = {{r.x + r.width, r.y}, {uvTopRight.x, uvBottomLeft.y}, c};
+    for (auto& vertex : v) {
+        if (!projection.ToTarget(vertex.position, vertex.position)) return false;
+    }
+    return true;
 }
 
 void Renderer::DrawRect(const TextureCache::Entry* texture, Rect r, Vec2 uvBottomLeft, Vec2 uvTopRight, const Color& color,
                         const NodeProjection& projection) {
-    SDL_Color c = ToSdl(color);
-    Vertex v[4] = {
-        {{r.x, r.y}, uvBottomLeft, c},
-        {{r.x, r.y + r.height}, {uvBottomLeft.x, uvTopRight.y}, c},
-        {{r.x + r.width, r.y + r.height}, uvTopRight, c},
-        {{r.x + r.width, r.y}, {uvTopRight.x, uvBottomLeft.y}, c},
-    };
-    for (auto& vertex : v) {
-        if (!projection.ToTarget(vertex.position, vertex.position)) return;
-    }
+    Vertex v[4];
+    if (!Corners(r, uvBottomLeft, uvTopRight, color, projection, v)) return;
     target_.DrawQuad(texture ? texture->picture : nullptr, texture && texture->opaque, v);
     ++stats_.quads;
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/backend/DrawTarget.h"
 #include "engine/backend/GlyphCache.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
 
 namespace engine {
@@ -19,22 +23,34 @@ class Node;
 class NodeProjection;
 class RawImage;
 class Scene;
+class SkeletonInstance;
+class SpriteRenderer;
+class Sprite;
 class Text;
 
 // Draws a scene into a target the size of the screen (Screen::Width() by Screen::Height()
-// pixels): the canvases in sorting order, each in hierarchy order with later
+// pixels): first the world seen by the main camera (sprite renderers and skeletons, by sorting
+// layer, sorting order, then farther first, then hierarchy order; a sprite's "_OutlineAlpha"
+// draws an outline around its opaque pixels), then the canvases in sorting order, each in hierarchy order with later
 // siblings on top; images with their sprite rectangle and tint, raw images, text glyph by glyph
 // in each character's own colour; canvas-group alpha multiplied down the tree; subtrees under a
 // RectMask2D or a scroll view's viewport clipped to it; a widget's target graphic darkened a
 // little while hovered, more while pressed, and faded while disabled. The window and the
-// offscreen picture both draw through this; only the target differs.
+// offscreen picture both draw through this; only the target differs. A raw image whose
+// "_UseGlitch" is 1 is drawn with a screen glitch that changes from frame to frame; a
+// skeleton whose tint is see-through is composed in a layer first and faded as one picture.
 class Renderer {
 public:
     struct Stats {
         int quads = 0;    // images and raw images drawn
         int glyphs = 0;   // characters drawn
         int clipped = 0;  // clipping rectangles set
+        int world = 0;    // world sprites and skeletons drawn
+        int layers = 0;   // pictures composed in a layer
+        int glitches = 0; // pictures drawn with the glitch
     };
+
+    static constexpr float kOutlineTexels = 4;  // outline width, in texels of the sprite
 
     // Glyphs come from the font text is laid out with (Font::Default()).
     explicit Renderer(DrawTarget& target);
@@ -42,8 +58,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the target and draws the whole scene.
+    // Clears the target and draws the whole scene; the world through the main camera, unless
+    // that renders into a texture.
     void Draw(Scene& scene);
+    // The same with the world seen through the given camera (none: no world).
+    void Draw(Scene& scene, const Camera* worldCamera);
 
     GlyphCache& Glyphs() { return glyphs_; }
     TextureCache& Textures() { return textures_; }
@@ -54,6 +73,31 @@ public:
 private:
     using Vertex = DrawTarget::Vertex;
 
+    struct Layer {
+        DrawTarget::Picture* picture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUse = 0;
+    };
+    struct Outline {
+        std::uint64_t textureVersion = 0;
+        Ref<Texture2D> picture;
+        std::int64_t lastUse = 0;
+    };
+    // Where picture pixels of a skeleton (bottom-left origin, y up) are in its node's local space.
+    struct PictureMap {
+        Vec2 origin;
+        float scale = 1;
+    };
+
+    void DrawWorld(Scene& scene, const Camera& camera);
+    void DrawSprite(SpriteRenderer& sprite, const NodeProjection& projection);
+    void DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key, Color tint, const PictureMap& map,
+                      const NodeProjection& projection);
+    const Texture2D* OutlineOf(const Sprite& sprite);
+    Layer* LayerFor(std::uint64_t key, int width, int height);
+    DrawTarget::Glitch GlitchOf(const Vertex (&v)[4]) const;
+    void EndFrame();
     void DrawTree(Node& node, const Camera* camera, const SDL_Rect* clip);
     void DrawComponents(Node& node, const Camera* camera);
     void DrawText(Text& text, const NodeProjection& projection);
@@ -62,14 +106,21 @@ private:
     // A local rectangle with a texture part (null texture: plain colour).
     void DrawRect(const TextureCache::Entry* texture, Rect r, Vec2 uvBottomLeft, Vec2 uvTopRight, const Color& color,
                   const NodeProjection& projection);
+    // The corners of such a rectangle in the target; false when they cannot all be placed.
+    static bool Corners(Rect r, Vec2 uvBottomLeft, Vec2 uvTopRight, const Color& color, const NodeProjection& projection,
+                        Vertex (&v)[4]);
     void SetClip(const SDL_Rect* clip);
 
     DrawTarget& target_;
     GlyphCache glyphs_;
     TextureCache textures_;
     std::unordered_set<const Node*> viewports_;
+    std::unordered_map<std::uint64_t, Layer> layers_;      // by the skeleton component's instance id
+    std::unordered_map<std::uint64_t, Outline> outlines_;  // by sprite instance id
     Stats stats_;
     int targetHeight_ = 0;
+    std::int64_t frame_ = 0;
+    std::uint64_t glitchSeed_ = 0;  // the scene's frame: the glitch changes with it
 };
 
 }  // namespace engine

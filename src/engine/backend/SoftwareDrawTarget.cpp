@@ -50,6 +50,28 @@ inline void Put(std::uint32_t& d, std::uint32_t rgb, std::uint32_t a) {
     d = a == 255 ? (0xFF000000u | rgb) : Blend(d, rgb, a);
 }
 
+// "Over" onto a destination that may itself be transparent (a layer): the colours are weighed
+// by both alphas, so a half-transparent edge drawn onto nothing keeps its colour.
+inline void PutOver(std::uint32_t& d, std::uint32_t rgb, std::uint32_t a) {
+    if (a == 0) return;
+    std::uint32_t da = d >> 24;
+    if (a == 255 || da == 0) {
+        d = (a << 24) | rgb;
+        return;
+    }
+    if (da == 255) {
+        d = Blend(d, rgb, a);
+        return;
+    }
+    std::uint32_t dw = Mul(da, 255 - a);  // what shows of the destination
+    std::uint32_t outA = a + dw;
+    auto ch = [&](int shift) {
+        std::uint32_t s = (rgb >> shift) & 255, t = (d >> shift) & 255;
+        return ((s * a + t * dw + outA / 2) / outA) << shift;
+    };
+    d = (outA << 24) | ch(16) | ch(8) | ch(0);
+}
+
 // Blends n texels (src at the given columns) tinted by c onto d: each channel of the texel is
 // multiplied by the tint's, then drawn over d with the resulting alpha.
 inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* cols, int n, SDL_Color c, bool contiguous) {
@@ -102,6 +124,10 @@ inline int PixelStart(float edge) { return static_cast<int>(std::ceil(edge - 0.5
 SoftwareDrawTarget::SoftwareDrawTarget(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("offscreen picture: ") + SDL_GetError());
+    rows_ = static_cast<std::uint32_t*>(surface_->pixels);
+    stride_ = surface_->pitch / 4;
+    width_ = surface_->w;
+    height_ = surface_->h;
     SetClip(nullptr);
 }
 
@@ -110,8 +136,13 @@ SoftwareDrawTarget::~SoftwareDrawTarget() { SDL_FreeSurface(surface_); }
 int SoftwareDrawTarget::Width() const { return surface_->w; }
 int SoftwareDrawTarget::Height() const { return surface_->h; }
 
-std::uint32_t* SoftwareDrawTarget::Row(int y) const {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+std::uint32_t SoftwareDrawTarget::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the " +
+                                std::to_string(surface_->w) + "x" + std::to_string(surface_->h) + " picture");
+    }
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * surface_->pitch)[x];
 }
 
 void SoftwareDrawTarget::Clear(SDL_Color color) {
@@ -123,11 +154,14 @@ void SoftwareDrawTarget::Clear(SDL_Color color) {
 void SoftwareDrawTarget::ApplyClear() {
     if (!clearPending_) return;
     clearPending_ = false;
-    for (int y = 0; y < surface_->h; ++y) std::fill_n(Row(y), surface_->w, clearColor_);
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int y = 0; y < surface_->h; ++y) {
+        std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface_->pitch), surface_->w, clearColor_);
+    }
 }
 
 void SoftwareDrawTarget::SetClip(const SDL_Rect* clip) {
-    SDL_Rect all{0, 0, surface_->w, surface_->h};
+    SDL_Rect all = Bounds();
     if (!clip || !SDL_IntersectRect(clip, &all, &clip_)) clip_ = clip ? SDL_Rect{0, 0, 0, 0} : all;
 }
 
@@ -144,7 +178,54 @@ DrawTarget::Picture* SoftwareDrawTarget::CreatePicture(int width, int height, co
     return reinterpret_cast<Picture*>(p);
 }
 
-void SoftwareDrawTarget::DestroyPicture(Picture* picture) { delete reinterpret_cast<SoftPicture*>(picture); }
+void SoftwareDrawTarget::DestroyPicture(Picture* picture) {
+    if (picture && reinterpret_cast<SoftPicture*>(picture) == layer_) EndLayer();
+    delete reinterpret_cast<SoftPicture*>(picture);
+}
+
+bool SoftwareDrawTarget::UpdatePicture(Picture* picture, int width, int height, const std::uint32_t* argb, int pitch) {
+    auto* p = reinterpret_cast<SoftPicture*>(picture);
+    if (!p || !argb || p->width != width || p->height != height) return false;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) + static_cast<std::ptrdiff_t>(y) * pitch);
+        std::memcpy(&p->pixels[static_cast<std::size_t>(y) * width], row, static_cast<std::size_t>(width) * 4);
+    }
+    return true;
+}
+
+DrawTarget::Picture* SoftwareDrawTarget::CreateLayer(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* p = new SoftPicture;
+    p->width = width;
+    p->height = height;
+    p->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    return reinterpret_cast<Picture*>(p);
+}
+
+void SoftwareDrawTarget::BeginLayer(Picture* layer) {
+    auto* p = reinterpret_cast<SoftPicture*>(layer);
+    if (!p) return;
+    if (layer_) EndLayer();
+    ApplyClear();  // the picture under the layer is due its clear before anything else
+    layer_ = p;
+    screenClip_ = clip_;
+    std::fill(p->pixels.begin(), p->pixels.end(), 0u);
+    rows_ = p->pixels.data();
+    stride_ = p->width;
+    width_ = p->width;
+    height_ = p->height;
+    SetClip(nullptr);
+}
+
+void SoftwareDrawTarget::EndLayer() {
+    if (!layer_) return;
+    layer_ = nullptr;
+    rows_ = static_cast<std::uint32_t*>(surface_->pixels);
+    stride_ = surface_->pitch / 4;
+    width_ = surface_->w;
+    height_ = surface_->h;
+    clip_ = screenClip_;
+}
 
 void SoftwareDrawTarget::DrawQuad(Picture* picture, bool opaque, const Vertex (&v)[4]) {
     const auto* p = reinterpret_cast<const SoftPicture*>(picture);
@@ -162,7 +243,7 @@ void SoftwareDrawTarget::DrawQuad(Picture* picture, bool opaque, const Vertex (&
     bool upright = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
                    v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
                    v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[1].uv.y == v[2].uv.y && v[0].uv.y == v[3].uv.y;
-    if (clearPending_) {
+    if (clearPending_ && !layer_) {
         bool covers = upright && opaque && c.a == 255 && clip_.x == 0 && clip_.y == 0 && clip_.w == surface_->w &&
                       clip_.h == surface_->h && std::min(v[1].position.x, v[2].position.x) <= 0 &&
                       std::max(v[1].position.x, v[2].position.x) >= static_cast<float>(surface_->w) &&
@@ -175,53 +256,77 @@ void SoftwareDrawTarget::DrawQuad(Picture* picture, bool opaque, const Vertex (&
     else DrawAffine(p, v, c);
 }
 
+// Where an upright quad lands in whole pixels, and how its texels step along x and y.
+struct SoftwareDrawTarget::UprightMap {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    double u0 = 0, du = 0, v0 = 0, dv = 0;  // texel coordinates at the centre of pixel (x0, y0) and their steps
+
+    UprightMap(const Vertex (&v)[4], const SDL_Rect& clip, const SoftPicture* p) {
+        // Mirrored rectangles come with their edges swapped; sampling follows the texture coordinates.
+        float left = v[1].position.x, right = v[2].position.x, top = v[1].position.y, bottom = v[0].position.y;
+        float uLeft = v[1].uv.x, uRight = v[2].uv.x, vTop = v[1].uv.y, vBottom = v[0].uv.y;
+        if (left > right) {
+            std::swap(left, right);
+            std::swap(uLeft, uRight);
+        }
+        if (top > bottom) {
+            std::swap(top, bottom);
+            std::swap(vTop, vBottom);
+        }
+        x0 = std::max(PixelStart(left), clip.x);
+        x1 = std::min(PixelStart(right), clip.x + clip.w);
+        y0 = std::max(PixelStart(top), clip.y);
+        y1 = std::min(PixelStart(bottom), clip.y + clip.h);
+        if (!p || Empty()) return;
+        du = (static_cast<double>(uRight) - uLeft) * p->width / (static_cast<double>(right) - left);
+        dv = (static_cast<double>(vBottom) - vTop) * p->height / (static_cast<double>(bottom) - top);
+        u0 = uLeft * static_cast<double>(p->width) + (x0 + 0.5 - left) * du;
+        v0 = vTop * static_cast<double>(p->height) + (y0 + 0.5 - top) * dv;
+    }
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    int Column(int x, const SoftPicture* p) const {
+        return std::clamp(static_cast<int>(std::floor(u0 + (x - x0) * du)), 0, p->width - 1);
+    }
+    const std::uint32_t* SourceRow(int y, const SoftPicture* p) const {
+        int ty = std::clamp(static_cast<int>(std::floor(v0 + (y - y0) * dv)), 0, p->height - 1);
+        return &p->pixels[static_cast<std::size_t>(ty) * p->width];
+    }
+};
+
 void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Vertex (&v)[4], SDL_Color c) {
-    // Mirrored rectangles come with their edges swapped; sampling follows the texture coordinates.
-    float left = v[1].position.x, right = v[2].position.x, top = v[1].position.y, bottom = v[0].position.y;
-    float uLeft = v[1].uv.x, uRight = v[2].uv.x, vTop = v[1].uv.y, vBottom = v[0].uv.y;
-    if (left > right) {
-        std::swap(left, right);
-        std::swap(uLeft, uRight);
-    }
-    if (top > bottom) {
-        std::swap(top, bottom);
-        std::swap(vTop, vBottom);
-    }
-    int x0 = std::max(PixelStart(left), clip_.x);
-    int x1 = std::min(PixelStart(right), clip_.x + clip_.w);
-    int y0 = std::max(PixelStart(top), clip_.y);
-    int y1 = std::min(PixelStart(bottom), clip_.y + clip_.h);
-    if (x0 >= x1 || y0 >= y1) return;
+    UprightMap m(v, clip_, p);
+    if (m.Empty()) return;
+    const int x0 = m.x0, x1 = m.x1, y0 = m.y0, y1 = m.y1;
     std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
     if (!p) {
         for (int y = y0; y < y1; ++y) {
             std::uint32_t* d = Row(y);
             if (c.a == 255) std::fill(d + x0, d + x1, 0xFF000000u | rgb);
+            else if (layer_) for (int x = x0; x < x1; ++x) PutOver(d[x], rgb, c.a);
             else for (int x = x0; x < x1; ++x) d[x] = Blend(d[x], rgb, c.a);
         }
         return;
     }
-    // Texel columns once per quad; rows step in 16.16 fixed point.
-    double du = (static_cast<double>(uRight) - uLeft) * p->width / (static_cast<double>(right) - left);
-    double dv = (static_cast<double>(vBottom) - vTop) * p->height / (static_cast<double>(bottom) - top);
-    double u0 = uLeft * static_cast<double>(p->width) + (x0 + 0.5 - left) * du;
-    double v0 = vTop * static_cast<double>(p->height) + (y0 + 0.5 - top) * dv;
+    // Texel columns once per quad.
     columns_.resize(static_cast<std::size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-        columns_[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(std::floor(u0 + (x - x0) * du)), 0, p->width - 1);
-    }
+    for (int x = x0; x < x1; ++x) columns_[static_cast<std::size_t>(x - x0)] = m.Column(x, p);
     const int* cols = columns_.data();
     const int n = x1 - x0;
     bool contiguous = true;
     for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 1;
     bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     for (int y = y0; y < y1; ++y) {
-        int ty = std::clamp(static_cast<int>(std::floor(v0 + (y - y0) * dv)), 0, p->height - 1);
-        const std::uint32_t* src = &p->pixels[static_cast<std::size_t>(ty) * p->width];
+        const std::uint32_t* src = m.SourceRow(y, p);
         std::uint32_t* d = Row(y) + x0;
         if (plain) {
             if (contiguous) std::memcpy(d, src + cols[0], static_cast<std::size_t>(n) * 4);
             else for (int i = 0; i < n; ++i) d[i] = src[cols[i]];
+        } else if (layer_) {
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t alpha = 0;
+                std::uint32_t col = Tinted(src[cols[i]], c, alpha);
+                PutOver(d[i], col, alpha);
+            }
         } else {
             BlendSpan(d, src, cols, n, c, contiguous);
         }
@@ -261,7 +366,8 @@ void SoftwareDrawTarget::DrawAffine(const SoftPicture* p, const Vertex (&v)[4], 
             float t = px * tx + py * ty;
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
             if (!p) {
-                Put(d[x], rgb, c.a);
+                if (layer_) PutOver(d[x], rgb, c.a);
+                else Put(d[x], rgb, c.a);
                 continue;
             }
             float u = uvO.x + s * uvS.x + t * uvT.x;
@@ -271,7 +377,80 @@ void SoftwareDrawTarget::DrawAffine(const SoftPicture* p, const Vertex (&v)[4], 
             std::uint32_t src = p->pixels[static_cast<std::size_t>(tv) * p->width + tu];
             std::uint32_t alpha = 0;
             std::uint32_t col = Tinted(src, c, alpha);
-            Put(d[x], col, alpha);
+            if (layer_) PutOver(d[x], col, alpha);
+            else Put(d[x], col, alpha);
+        }
+    }
+}
+
+void SoftwareDrawTarget::DrawGlitch(Picture* picture, bool opaque, const Vertex (&v)[4], const Glitch& glitch) {
+    const auto* p = reinterpret_cast<const SoftPicture*>(picture);
+    bool upright = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                   v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
+                   v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[1].uv.y == v[2].uv.y && v[0].uv.y == v[3].uv.y;
+    bool uniform = true;
+    for (auto& vertex : v) {
+        uniform = uniform && vertex.color.r == v[0].color.r && vertex.color.g == v[0].color.g &&
+                  vertex.color.b == v[0].color.b && vertex.color.a == v[0].color.a;
+    }
+    if (!p || layer_ || !upright || !uniform) {
+        DrawTarget::DrawGlitch(picture, opaque, v, glitch);
+        return;
+    }
+    const SDL_Color c = v[0].color;
+    if (c.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
+    UprightMap m(v, clip_, p);
+    if (m.Empty()) return;
+    ApplyClear();
+    const int n = m.x1 - m.x0;
+    // Texel columns of the quad's pixels, held at its edges: a shifted row repeats its edge texel.
+    columns_.resize(static_cast<std::size_t>(n));
+    for (int x = m.x0; x < m.x1; ++x) columns_[static_cast<std::size_t>(x - m.x0)] = m.Column(x, p);
+    const int* cols = columns_.data();
+    bool contiguous = true;
+    for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 1;
+    const int split = static_cast<int>(std::lround(std::fabs(glitch.split)));
+    const bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    glitchRow_.resize(static_cast<std::size_t>(n));
+    for (int y = m.y0; y < m.y1; ++y) {
+        float centre = static_cast<float>(y) + 0.5f;
+        int shift = 0;
+        for (const auto& b : glitch.bands) {
+            if (centre >= b.top && centre < b.bottom) shift = static_cast<int>(std::lround(b.shift));
+        }
+        const std::uint32_t* src = m.SourceRow(y, p);
+        std::uint32_t* out = plain ? Row(y) + m.x0 : glitchRow_.data();
+        auto texel = [&](int i) { return src[cols[std::clamp(i, 0, n - 1)]]; };
+        // Red from the left, green and alpha in place, blue from the right (all moved by the band).
+        int lo = std::clamp(shift + split, 0, n);
+        int hi = std::clamp(n + shift - split, lo, n);
+        for (int i = 0; i < lo; ++i) {
+            out[i] = (texel(i - shift - split) & 0x00FF0000u) | (texel(i - shift) & 0xFF00FF00u) | (texel(i - shift + split) & 0xFFu);
+        }
+        if (contiguous) {
+            const std::uint32_t* base = src + cols[0] - shift;
+            for (int i = lo; i < hi; ++i) {
+                out[i] = (base[i - split] & 0x00FF0000u) | (base[i] & 0xFF00FF00u) | (base[i + split] & 0xFFu);
+            }
+        } else {
+            for (int i = lo; i < hi; ++i) {
+                out[i] = (src[cols[i - shift - split]] & 0x00FF0000u) | (src[cols[i - shift]] & 0xFF00FF00u) |
+                         (src[cols[i - shift + split]] & 0xFFu);
+            }
+        }
+        for (int i = hi; i < n; ++i) {
+            out[i] = (texel(i - shift - split) & 0x00FF0000u) | (texel(i - shift) & 0xFF00FF00u) | (texel(i - shift + split) & 0xFFu);
+        }
+        if (plain) {
+            // Written in place; the picture has no transparent pixel.
+            for (int i = 0; i < n; ++i) out[i] |= 0xFF000000u;
+            continue;
+        }
+        std::uint32_t* d = Row(y) + m.x0;
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t alpha = 0;
+            std::uint32_t col = Tinted(out[i], c, alpha);
+            Put(d[i], col, alpha);
         }
     }
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class FieldVisitor;
+class MethodList;
 class Node;
 class Scene;
 
@@ -42,6 +43,8 @@ public:
 
     // Stored (editor-set) fields, in declaration order.
     virtual void Fields(FieldVisitor&) {}
+    // The methods that data (animation clip events) may call by name.
+    virtual void Methods(MethodList&) {}
 
     // Runs once the component is gone: drops the handles it holds, so that components that
     // refer to each other (a window and its buttons' callbacks) do not keep each other alive.

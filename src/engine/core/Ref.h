@@ -21,19 +21,20 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(T* p) : p_(p) {
-        if (p_) p_->AddRef();
+        if (p_) static_cast<const Object*>(p_)->Object::AddRef();
     }
     Ref(const Ref& o) : p_(o.p_) {
-        if (p_) p_->AddRef();
+        if (p_) static_cast<const Object*>(p_)->Object::AddRef();
     }
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
         requires std::convertible_to<U*, T*>
     Ref(const Ref<U>& o) : p_(o.Get()) {
-        if (p_) p_->AddRef();
+        if (p_) static_cast<const Object*>(p_)->Object::AddRef();
     }
     ~Ref() {
-        if (p_) p_->Release();
+        // Through Object: a type may have a Release of its own (a render texture frees its pixels).
+        if (p_) static_cast<const Object*>(p_)->Object::Release();
     }
 
     Ref& operator=(const Ref& o) {

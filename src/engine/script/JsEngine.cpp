@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -29,7 +30,7 @@ struct JsEngine::State {
     int depth = 0;
     bool armed = false;
     bool timedOut = false;
-    std::chrono::steady_clock::time_point deadline{};
+    std::chrono::nanoseconds deadline{};  // on the thread's own running time
 
     std::vector<Host> hosts;  // index = the function's magic number
 
@@ -42,12 +43,22 @@ struct JsEngine::State {
 
 using engine::JsEngine;
 
+namespace {
+// The budget counts the time this thread runs, not the time it waits to run: on a loaded machine a short script
+// preempted for a while is not runaway, and the frame it holds is held no longer by the count than by the script.
+std::chrono::nanoseconds ThreadRunningTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+}  // namespace
+
 // Called by the interpreter every so many thousand instructions while a script runs. Once it has said "stop" it must
 // keep saying so until the script has fully unwound, or a catch block could go on running.
 extern "C" duk_bool_t fs_duk_exec_timeout_check(void* udata) {
     auto* state = static_cast<JsEngine::State*>(udata);
     if (state == nullptr || !state->armed) return 0;
-    if (!state->timedOut && std::chrono::steady_clock::now() >= state->deadline) state->timedOut = true;
+    if (!state->timedOut && ThreadRunningTime() >= state->deadline) state->timedOut = true;
     return state->timedOut ? 1 : 0;
 }
 
@@ -300,7 +311,7 @@ void JsEngine::Execute(std::string_view source) {
     duk_idx_t top = duk_get_top(ctx);
     bool outermost = state.depth == 0;
     if (outermost) {
-        state.deadline = std::chrono::steady_clock::now() + state.timeLimit;
+        state.deadline = ThreadRunningTime() + state.timeLimit;
         state.timedOut = false;
         state.armed = true;
     }

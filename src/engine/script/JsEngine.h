@@ -16,7 +16,8 @@ namespace engine {
 // The script interpreter (ECMAScript 5.1 and a little more). All scripts run in its one global
 // scope, so what one script leaves in a global variable the next one sees. Scripts reach nothing
 // of the host but the functions registered here: no files, modules, console or engine object.
-// A script that runs past the time limit is stopped, and one that asks for more than the memory
+// A script that runs past the time limit (counted on the thread's own running time, so waiting for
+// a busy machine does not count) is stopped, and one that asks for more than the memory
 // limit fails; the interpreter stays usable after either.
 //
 // For one thread only. A host function may itself run scripts on the same interpreter

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,7 +22,20 @@ void Camera::Fields(FieldVisitor& v) {
 
 namespace {
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Camera::RenderHook renderHook = nullptr;
 }  // namespace
+
+void Camera::SetRenderHook(RenderHook hook) { renderHook = hook; }
+
+void Camera::Render() {
+    if (!targetTexture) return;
+    if (!renderHook) {
+        Log::Warning("camera '" + GetNode().Name() + "' cannot render: no renderer");
+        return;
+    }
+    targetTexture->Create();
+    renderHook(*this, *targetTexture);
+}
 
 Ref<Camera> Camera::Main() {
     Scene* scene = Scene::TryCurrent();

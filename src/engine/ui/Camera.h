@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/ui/Ray.h"
 
 namespace engine {
@@ -16,8 +17,18 @@ public:
     float orthographicSize = 5;  // half the view height in world units
     float fieldOfView = 60;      // vertical, degrees (perspective only)
     float nearClipPlane = 0.3f;
+    // Where the camera renders: absent for the screen. A camera with a target texture draws
+    // nothing on the screen.
+    Ref<RenderTexture> targetTexture;
 
     void Fields(FieldVisitor& v) override;
+
+    // Renders what the screen would show now (the world through this camera, then the
+    // canvases) into targetTexture, once; without a target texture nothing happens.
+    void Render();
+    // Set by the backend layer: how a camera renders into its texture.
+    using RenderHook = void (*)(Camera& camera, RenderTexture& target);
+    static void SetRenderHook(RenderHook hook);
 
     // The first camera that is active and enabled in the current scene; absent when none.
     static Ref<Camera> Main();
