@@ -516,7 +516,7 @@ def shop_front(p, cx, ground, scale, mood, rng):
     p.paint([R(wx0, wy0, wx1, wy1, 6 * s)], win, line=GOLD, lw=4 * s)
     if lit:  # shelves and jars behind the glass, as dark shapes
         for j in range(5):
-            jx = wx0 + 40 * s + j * 62 * s
+            jx = wx0 + 40 * s + j * 54 * s
             p.paint([R(jx, wy1 - 90 * s - (j % 2) * 20 * s, jx + 36 * s, wy1 - 30 * s, 8 * s)], with_alpha(VIOLET1, 170), line=None)
         p.paint([R(wx0 + 10 * s, wy1 - 32 * s, wx1 - 10 * s, wy1 - 22 * s)], with_alpha(VIOLET1, 200), line=None)
     dx0, dx1 = cx + 110 * s, x1 - 60 * s
@@ -600,7 +600,7 @@ def street(p, mood, rng, shop_scale=1.0, shop_x=960):
             p.paint([E(px - 120, py - 14, px + 120, py + 14)], with_alpha(hexc("5a5c98"), 90), line=None)
     box = shop_front(p, shop_x, ground, shop_scale, mood, rng)
     lamp(p, shop_x - 390 * shop_scale, ground, on=mood in ("night", "rain"))
-    lamp(p, shop_x + 430 * shop_scale, ground, on=mood in ("night", "rain"))
+    lamp(p, shop_x + 520 * shop_scale, ground, on=mood in ("night", "rain"))
     if mood in ("night", "rain", "dawn"):
         p.glow(shop_x, ground + 40, 420, 70, CANDLE_LIGHT, 0.3 if mood != "dawn" else 0.15)
     if mood == "rain":

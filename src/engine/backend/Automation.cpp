@@ -215,6 +215,28 @@ void Automation::Run(const AutomationCommand& cmd, App& app) {
             pending_ = UntilFrame(nextFrame);
             break;
         }
+        case Op::Tap: {
+            auto node = Require(cmd, app, cmd.args[0], true);
+            if (!node) return;
+            input.Tap(CentreOf(*node));
+            pending_ = UntilFrame(nextFrame);
+            break;
+        }
+        case Op::ClickLink: {
+            auto node = Require(cmd, app, cmd.args[0], true);
+            if (!node) return;
+            auto text = node->GetComponent<Text>();
+            int index = static_cast<int>(cmd.number);
+            Vec2 p;
+            if (!text || !text->LinkScreenPoint(index, p)) {
+                Fail(cmd, "node '" + cmd.args[0] + "' shows no link " + std::to_string(index));
+                return;
+            }
+            input.PointerMove(p);
+            input.Click(p);
+            pending_ = UntilFrame(nextFrame);
+            break;
+        }
         case Op::Drag: {
             auto from = Require(cmd, app, cmd.args[0], true);
             if (!from) return;

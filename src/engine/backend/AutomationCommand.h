@@ -13,6 +13,8 @@ struct AutomationCommand {
         WaitRealSeconds,
         Click,
         Hover,
+        Tap,        // a finger lands and lifts at the node's centre
+        ClickLink,  // moves onto link N (0 first) of a text and clicks it
         Drag,
         Press,
         Release,

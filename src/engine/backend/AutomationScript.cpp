@@ -16,7 +16,7 @@ namespace {
 
 using Op = AutomationCommand::Op;
 
-enum class Arg { Path, Action, Frames, Seconds, Text, OptionalPath, PictureFile };
+enum class Arg { Path, Action, Frames, Seconds, Text, OptionalPath, PictureFile, Index };
 
 struct Syntax {
     const char* name;
@@ -31,6 +31,8 @@ const std::vector<Syntax>& Commands() {
         {"wait-real-seconds", Op::WaitRealSeconds, {Arg::Seconds}},
         {"click", Op::Click, {Arg::Path}},
         {"hover", Op::Hover, {Arg::Path}},
+        {"tap", Op::Tap, {Arg::Path}},
+        {"click-link", Op::ClickLink, {Arg::Path, Arg::Index}},
         {"drag", Op::Drag, {Arg::Path, Arg::Path}},
         {"press", Op::Press, {Arg::Action}},
         {"release", Op::Release, {Arg::Action}},
@@ -169,8 +171,8 @@ AutomationCommand ParseLine(std::string_view line, int number, const std::string
             cmd.args.push_back(r.Rest());
             if (a == Arg::PictureFile && cmd.args.back().empty()) r.Fail(cmd.name + " needs " + what);
             if (a == Arg::PictureFile && !ImageFile::Refusal(cmd.args.back()).empty()) r.Fail(ImageFile::Refusal(cmd.args.back()));
-        } else if (a == Arg::Frames || a == Arg::Seconds) {
-            cmd.number = ParseNumber(r, r.Word(), a == Arg::Frames);
+        } else if (a == Arg::Frames || a == Arg::Seconds || a == Arg::Index) {
+            cmd.number = ParseNumber(r, r.Word(), a != Arg::Seconds);
         } else {
             // An empty word ("") names nothing, with or without the path being optional.
             std::string w = r.Word();

@@ -136,8 +136,7 @@ void SdlBackend::Handle(const SDL_Event& e, Input& input, bool& quit) {
             SDL_GetWindowSize(window_, &ww, &wh);
             Vec2 p = WindowToScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
             if (e.type == SDL_FINGERDOWN) {
-                input.PointerMove(p);
-                input.PointerDown(p);
+                input.TouchDown(p);
             } else if (e.type == SDL_FINGERMOTION) {
                 input.PointerMove(p);
             } else {

@@ -261,13 +261,13 @@ void EventSystem::ProcessDrag() {
     }
 }
 
-void EventSystem::Move(Vec2 screen) {
+void EventSystem::Move(Vec2 screen, bool landed) {
     data_.delta = seen_ ? screen - data_.position : Vec2{};
     data_.position = screen;
     seen_ = true;
     data_.pointerCurrentRaycast = RaycastTop(screen);
     HandleExitAndEnter(data_.pointerCurrentRaycast);
-    if (data_.delta.x != 0 || data_.delta.y != 0) {
+    if (landed || data_.delta.x != 0 || data_.delta.y != 0) {
         auto chain = hovered_;
         for (auto& h : chain) {
             if (h) Execute(*h, kPointerMove, data_);
@@ -283,6 +283,11 @@ void EventSystem::Refresh() {
     data_.delta = {};
     data_.pointerCurrentRaycast = RaycastTop(data_.position);
     HandleExitAndEnter(data_.pointerCurrentRaycast);
+}
+
+void EventSystem::TouchDown(Vec2 screen) {
+    Move(screen, true);
+    PointerDown(screen);
 }
 
 void EventSystem::PointerDown(Vec2 screen, int button) {

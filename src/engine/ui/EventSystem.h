@@ -38,6 +38,9 @@ public:
 
     void PointerMove(Vec2 screen);
     void PointerDown(Vec2 screen, int button = 0);
+    // A finger lands: the pointer jumps there, what lies under it gets a movement even when
+    // the pointer did not move (a tap comes without any earlier movement), then the press.
+    void TouchDown(Vec2 screen);
     void PointerUp(Vec2 screen, int button = 0);
     void PointerScroll(Vec2 delta);
     // The pointer is gone (touch lifted, mouse left the window): everything hovered is left.
@@ -57,7 +60,8 @@ protected:
 
 private:
     Ref<Node> RaycastTop(Vec2 screen) const;
-    void Move(Vec2 screen);
+    // landed: report the movement even without any change of position.
+    void Move(Vec2 screen, bool landed = false);
     void HandleExitAndEnter(Ref<Node> target);
     void ProcessDrag();
 

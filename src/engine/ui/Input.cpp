@@ -38,6 +38,12 @@ void Input::PointerDown(Vec2 screen, int button) {
     queue_.push_back({Kind::Down, screen, button, {}});
 }
 
+void Input::TouchDown(Vec2 screen) {
+    pointer_ = screen;
+    pointerPressed_ = true;
+    queue_.push_back({Kind::Touch, screen, 0, {}});
+}
+
 void Input::PointerUp(Vec2 screen, int button) {
     pointer_ = screen;
     pointerPressed_ = false;
@@ -54,6 +60,12 @@ void Input::PointerLost() {
 void Input::Click(Vec2 screen) {
     PointerDown(screen);
     PointerUp(screen);
+}
+
+void Input::Tap(Vec2 screen) {
+    TouchDown(screen);
+    PointerUp(screen);
+    PointerLost();
 }
 
 bool Input::IsTypingText() const {
@@ -80,6 +92,7 @@ void Input::Process() {
         switch (e.kind) {
             case Kind::Move: es->PointerMove(e.v); break;
             case Kind::Down: es->PointerDown(e.v, e.button); break;
+            case Kind::Touch: es->TouchDown(e.v); break;
             case Kind::Up: es->PointerUp(e.v, e.button); break;
             case Kind::Scroll: es->PointerScroll(e.v); break;
             case Kind::Lost: es->PointerLost(); break;

@@ -37,8 +37,12 @@ public:
     void PointerUp(Vec2 screen, int button = 0);
     void PointerScroll(Vec2 delta);
     void PointerLost();
+    // A finger lands (reported as a movement to what lies under it, then a press).
+    void TouchDown(Vec2 screen);
     // Press and release at one point.
     void Click(Vec2 screen);
+    // A finger lands, lifts at one point and hovers nothing any more.
+    void Tap(Vec2 screen);
 
     // --- text for the selected input field
     // True while the selected object is an input field that takes typed text: keys typed then
@@ -55,7 +59,7 @@ public:
     static constexpr const char* kSubmit = "Submit";
 
 private:
-    enum class Kind { Move, Down, Up, Scroll, Lost, Text, Backspace, SubmitText };
+    enum class Kind { Move, Down, Touch, Up, Scroll, Lost, Text, Backspace, SubmitText };
     struct Event {
         Kind kind;
         Vec2 v;

@@ -5,6 +5,7 @@
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -151,6 +152,24 @@ int Text::FindIntersectingLink(Vec2 screenPoint, const Camera* camera) {
         }
     }
     return -1;
+}
+
+bool Text::LinkScreenPoint(int linkIndex, Vec2& screen) {
+    const TextInfo& info = GetTextInfo();
+    if (linkIndex < 0 || linkIndex >= info.linkCount) return false;
+    const LinkInfo& link = info.linkInfo[static_cast<std::size_t>(linkIndex)];
+    for (int k = 0; k < link.linkTextLength; ++k) {
+        int ci = link.linkTextfirstCharacterIndex + k;
+        if (ci < 0 || ci >= info.characterCount) continue;
+        const CharacterInfo& c = info.characterInfo[static_cast<std::size_t>(ci)];
+        if (!c.isVisible) continue;
+        Vec2 local{c.origin.x + c.xAdvance / 2, (c.ascender + c.descender) / 2};
+        auto canvas = Canvas::RootOf(GetNode());
+        const Camera* cam = RectTransformUtility::EffectiveCamera(GetNode(), canvas ? canvas->EventCamera() : nullptr);
+        screen = RectTransformUtility::WorldToScreenPoint(cam, GetNode().TransformPoint({local, 0}));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace engine

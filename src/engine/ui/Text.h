@@ -56,6 +56,9 @@ public:
     // Index in the text info's links of the link under a screen point, or -1. The camera is
     // that of the canvas (ignored under an overlay canvas).
     int FindIntersectingLink(Vec2 screenPoint, const Camera* camera);
+    // The screen point at the middle of the first drawn character of link `linkIndex`, where
+    // a pointer chooses it; false when the text has no such link or it draws nothing.
+    bool LinkScreenPoint(int linkIndex, Vec2& screen);
 
     // Layout sizes: preferred width unwrapped, preferred height wrapped at the current width.
     float MinWidth() const override { return 0; }

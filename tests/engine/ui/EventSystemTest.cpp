@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     void OnDrag(PointerEventData&) override { Log("drag"); }
     void OnEndDrag(PointerEventData&) override { Log("enddrag"); }
     void OnDrop(PointerEventData&) override { Log("drop"); }
+    void OnPointerMoved(PointerEventData&) override { Log("move"); }
     unsigned mask = kPointerEnter | kPointerExit | kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag |
                     kEndDrag | kDrop;
 
@@ -78,6 +80,30 @@ TEST_F(Routing, EnterAndExitAlongNestedObjects) {
         input.PointerMove(s.at);
         Frame();
         EXPECT_EQ(Take(), s.expected) << s.at.x << "," << s.at.y;
+    }
+}
+
+TEST_F(Routing, ALandingTouchIsAMovementAndAStillMouseIsNot) {
+    Rec("A", nullptr, 0, 0, 400, 400)->GetComponent<Recorder>()->mask = kPointerEnter | kPointerMove | kPointerClick;
+    Vec2 p = UiTestScene::At(10, 10);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        V expected;
+    };
+    const std::vector<Step> steps{
+        // A tap comes without any earlier movement: the first of the run and one where the
+        // last touch was lifted still report a movement to what lies under them.
+        {"first touch of the run", [&] { input.Tap(p); }, {"A:enter", "A:move", "A:click"}},
+        {"a second tap at the same spot", [&] { input.Tap(p); }, {"A:enter", "A:move", "A:click"}},
+        {"a mouse arriving there", [&] { input.PointerMove(p); }, {"A:enter"}},
+        {"a mouse click without movement", [&] { input.Click(p); }, {"A:click"}},
+        {"a mouse movement", [&] { input.PointerMove(UiTestScene::At(12, 10)); }, {"A:move"}},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        Frame();
+        EXPECT_EQ(Take(), s.expected) << s.what;
     }
 }
 
