@@ -1,12 +1,24 @@
 // One frame of a busy full-screen scene drawn by the software renderer at 1920x1080: a
 // background picture, 29 more widgets (panels, buttons, icons, some turned or faded) and 400
 // characters of mixed Chinese and Latin rich text. Once every glyph is cached, drawing a frame
-// rasterises nothing.
+// rasterises nothing. The game's scene adds the world under it (a full-screen map and two
+// skeleton characters) and, during the code-fix glitch, a captured frame shown full-screen with
+// the glitch on: those frames, a capture, and the memory over many glitch frames are measured too.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "AllocationCount.h"
+#include "engine/assets/SkeletonData.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonRenderTexture.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/RawImage.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
@@ -45,16 +57,19 @@ Ref<Node> Place(const std::string& name, Node* parent, float x, float y, float w
     return n;
 }
 
-// 30 widgets: the background, 8 panels, 8 buttons, 8 icons, 5 texts (400 characters).
-void Build(Scene& scene) {
+// 30 widgets: the background, 8 panels, 8 buttons, 8 icons, 5 texts (400 characters). Without
+// the background the world shows through.
+void Build(Scene& scene, bool background = true) {
     Scene::Batch batch(scene);
     auto canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
     Node* c = canvas.Get();
-    auto bg = Node::Create("Background", c);
-    bg->SetAnchorMin({0, 0});
-    bg->SetAnchorMax({1, 1});
-    bg->AddComponent<Image>()->SetSprite(Sprite::Whole(Gradient(1920, 1080, false)));
+    if (background) {
+        auto bg = Node::Create("Background", c);
+        bg->SetAnchorMin({0, 0});
+        bg->SetAnchorMax({1, 1});
+        bg->AddComponent<Image>()->SetSprite(Sprite::Whole(Gradient(1920, 1080, false)));
+    }
     auto panelSprite = Sprite::Whole(Gradient(256, 256, true));
     auto iconSprite = Sprite::Whole(Gradient(96, 96, true));
     for (int i = 0; i < 8; ++i) {
@@ -115,6 +130,165 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["rasterised_after_warmup"] = static_cast<double>(renderer.Glyphs().RasterCount() - rasterised);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The world of the game's scene: the main camera (100 pixels per unit), a full-screen map and
+// two characters of 500 x 800 pixels, breathing and blinking; `fading` puts the second one
+// half-way through a fade, so it is composed in a layer.
+void BuildWorld(Scene& scene, bool fading) {
+    Scene::Batch batch(scene);
+    auto cam = Node::Create("Main Camera");
+    cam->SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize = 5.4f;
+    auto map = Node::Create("Map");
+    map->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Whole(Gradient(1920, 1080, false)));
+    auto data = MakeRef<SkeletonData>();
+    data->SetName("Visitor");
+    data->SetPicture(Sprite::Whole(Gradient(500, 800, true)));
+    data->AddAnimation({"Breath", 2});
+    data->AddAnimation({"eyesblink", 3});
+    for (int i = 0; i < 2; ++i) {
+        auto n = Node::Create("Spine" + std::to_string(i));
+        n->SetPosition({i == 0 ? -4.0f : 4.0f, -1, 0});
+        auto sk = n->AddComponent<SkeletonAnimation>();
+        sk->SetSkeletonDataAsset(data);
+        sk->Initialize(true);
+        sk->GetAnimationState().SetAnimation(0, "Breath", true);
+        sk->GetAnimationState().SetAnimation(1, "eyesblink", true);
+        n->AddComponent<SkeletonRenderTexture>()->color = Color(1, 1, 1, fading && i == 1 ? 0.5f : 1);
+    }
+}
+
+// A full-screen raw image on top of everything showing `frame`, with the glitch on or off.
+Ref<RawImage> AddFullScreenImage(Scene& scene, const Ref<Texture2D>& frame, bool glitch) {
+    auto canvas = Node::Create("Overlay");
+    canvas->AddComponent<Canvas>()->sortingOrder = 10;
+    auto n = Node::Create("RImgRender", canvas.Get());
+    n->SetAnchorMin({0, 0});
+    n->SetAnchorMax({1, 1});
+    auto raw = n->AddComponent<RawImage>();
+    raw->SetTexture(frame);
+    raw->SetMaterialFloat("_UseGlitch", glitch ? 1 : 0);
+    (void)scene;
+    return raw;
+}
+
+// Resident memory of the process, in bytes.
+double ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096.0;
+}
+
+// The busy frame with the world under it: range(0) 1 also shows the captured glitch on top,
+// range(1) 1 fades one character, range(2) 1 leaves out the UI's background so that the map
+// and the characters show (the game's own frames; with the background they are covered).
+void BM_RenderGameFrame(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    BuildWorld(scene, state.range(1) != 0);
+    Build(scene, state.range(2) == 0);
+    if (state.range(0) != 0) AddFullScreenImage(scene, Gradient(1920, 1080, false), true);
+    scene.Frame(1.0 / 60.0);
+    SoftwareDrawTarget target(1920, 1080);
+    Renderer renderer(target);
+    renderer.Draw(scene);
+    for (auto _ : state) {
+        scene.Frame(1.0 / 60.0);  // the characters move and the glitch changes every frame
+        renderer.Draw(scene);
+    }
+    state.counters["world"] = renderer.LastFrame().world;
+    state.counters["layers"] = renderer.LastFrame().layers;
+    state.counters["glitches"] = renderer.LastFrame().glitches;
+    state.counters["culled"] = renderer.LastFrame().culled;
+}
+BENCHMARK(BM_RenderGameFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"glitch", "fading", "world_shows"})
+    ->Unit(benchmark::kMillisecond);
+
+// What the glitch sequence adds to a frame: the busy frame with the world, and the captured
+// screen shown on top, plain (range 0) or glitched (range 1). Compare with BM_RenderGameFrame/0/0.
+void BM_CapturedFrameShown(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    BuildWorld(scene, false);
+    Build(scene);
+    scene.Frame(1.0 / 60.0);
+    auto rt = MakeRef<RenderTexture>(1920, 1080, 0);
+    auto cam = Camera::Main();
+    cam->targetTexture = rt;
+    cam->Render();
+    cam->targetTexture = nullptr;
+    AddFullScreenImage(scene, rt, state.range(0) != 0);
+    SoftwareDrawTarget target(1920, 1080);
+    Renderer renderer(target);
+    renderer.Draw(scene);
+    for (auto _ : state) {
+        scene.Frame(1.0 / 60.0);
+        renderer.Draw(scene);
+    }
+}
+BENCHMARK(BM_CapturedFrameShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Rendering the main camera once into a screen-sized texture (the first step of the glitch).
+void BM_CaptureScreen(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    BuildWorld(scene, false);
+    Build(scene);
+    scene.Frame(1.0 / 60.0);
+    auto rt = MakeRef<RenderTexture>(1920, 1080, 0);
+    auto cam = Camera::Main();
+    cam->targetTexture = rt;
+    cam->Render();  // the offscreen picture and its glyphs are made once
+    for (auto _ : state) cam->Render();
+    cam->targetTexture = nullptr;
+}
+BENCHMARK(BM_CaptureScreen)->Unit(benchmark::kMillisecond);
+
+// 1,000 glitch frames after a capture: the heap and the resident memory after them, above what
+// they were after the first glitch frame. A frame that made a new picture would add a screen's
+// worth (8 MB) each time.
+void BM_GlitchFramesMemory(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    constexpr double kScreenPicture = 1920.0 * 1080.0 * 4.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene;
+        BuildWorld(scene, false);
+        Build(scene);
+        scene.Frame(1.0 / 60.0);
+        auto rt = MakeRef<RenderTexture>(1920, 1080, 0);
+        auto cam = Camera::Main();
+        cam->targetTexture = rt;
+        cam->Render();
+        cam->targetTexture = nullptr;
+        AddFullScreenImage(scene, rt, true);
+        SoftwareDrawTarget target(1920, 1080);
+        Renderer renderer(target);
+        renderer.Draw(scene);
+        std::ptrdiff_t heapBefore = bench_support::liveBytes.load();
+        double residentBefore = ResidentBytes();
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            scene.Frame(1.0 / 60.0);
+            renderer.Draw(scene);
+        }
+        state.PauseTiming();
+        double heapGrowth = static_cast<double>(bench_support::liveBytes.load() - heapBefore);
+        double residentGrowth = ResidentBytes() - residentBefore;
+        state.counters["heap_growth_MB"] = heapGrowth / 1e6;
+        state.counters["resident_growth_MB"] = residentGrowth / 1e6;
+        if (residentGrowth > kScreenPicture || heapGrowth > kScreenPicture) {
+            state.SkipWithError("1,000 glitch frames grew the memory by more than a screen-sized picture");
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GlitchFramesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

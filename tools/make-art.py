@@ -240,12 +240,9 @@ class Pic:
             else:
                 cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
                 rx, ry = (box[2] - box[0]) / 2, (box[3] - box[1]) / 2
-            out = Image.new("RGBA", (w, h), outer)
             gm = rgrad_mask(int(2 * rx * k), int(2 * ry * k), power=1.0)
-            gi = Image.new("RGBA", gm.size, inner)
-            layer = Image.new("RGBA", (w, h), outer)
-            layer.paste(gi, (int(cx * k - rx * k - reg[0]), int(cy * k - ry * k - reg[1])), gm)
-            out = layer
+            out = Image.new("RGBA", (w, h), outer)
+            out.paste(Image.new("RGBA", gm.size, inner), (int(cx * k - rx * k - reg[0]), int(cy * k - ry * k - reg[1])), gm)
             return out
         raise ValueError(fill)
 
@@ -644,7 +641,7 @@ def shelf(p, x0, x1, y, rng, items=True, empty_gap=None):
             x += 2 * r + rng.uniform(8, 16)
 
 
-def hanging_lamp(p, x, y, length):
+def hanging_lamp(p, x, y):
     p.strokes([(x, 0, x, y)], GOLD_DARK, 3)
     p.glow(x, y + 30, 260, 260, CANDLE_LIGHT, 0.3)
     p.paint([P((x - 40, y + 10), (x + 40, y + 10), (x + 28, y + 70), (x - 28, y + 70))], ("v", [(0, CANDLE_LIGHT), (1, CANDLE)]), line=GOLD, lw=2.5)
@@ -688,8 +685,8 @@ def shop_interior(p, rng, desks=True):
         shelf(p, 80, 620, y, rng)
         shelf(p, 1300, 1840, y, rng, empty_gap=(1470, 1650) if y == 260 else None)
     p.paint([E(1490, 250, 1630, 266)], with_alpha(hexc("1a1434"), 120), line=None)
-    hanging_lamp(p, 420, 90, 0)
-    hanging_lamp(p, 1500, 70, 0)
+    hanging_lamp(p, 420, 90)
+    hanging_lamp(p, 1500, 70)
     # floor planks
     p.paint([R(0, floor, W, H)], ("v", [(0, hexc("4a2e48")), (1, hexc("24162a"))]), line=None)
     for i in range(12):
@@ -984,7 +981,7 @@ def obj_bottle(p, cx, cy, s, liquid, round_=False):
 
 def obj_herb(p, cx, cy, s):
     p.strokes([(cx, cy + 50 * s, cx, cy - 50 * s)], hexc("5f8a6a"), 4 * s)
-    for i, (dx, dy) in enumerate(((-1, -30), (1, -10), (-1, 10), (1, 28))):
+    for dx, dy in ((-1, -30), (1, -10), (-1, 10), (1, 28)):
         lx = cx + dx * 22 * s
         ly = cy + dy * s
         p.paint([C(lx, ly, 18 * s, 11 * s), CUT(C(lx + dx * 8 * s, ly - 6 * s, 15 * s, 9 * s))], ("v", [(0, hexc("bfe8e0")), (1, hexc("5fb0a8"))]), line=None)
@@ -1087,7 +1084,7 @@ def obj_dreamnet(p, cx, cy, s):
 
 
 def obj_tea(p, cx, cy, s):
-    for i, dx in enumerate((-12, 6, 22)):
+    for dx in (-12, 6, 22):
         p.strokes([(cx + dx * s, cy - 22 * s, cx + (dx + 6) * s, cy - 40 * s), (cx + (dx + 6) * s, cy - 40 * s, cx + dx * s, cy - 58 * s)],
                   with_alpha(PAPER, 150), 3 * s)
     p.paint([E(cx - 48 * s, cy + 30 * s, cx + 48 * s, cy + 46 * s)], ("v", [(0, PAPER), (1, PAPER_SHADE)]), line=GOLD_DARK, lw=1.2)
@@ -1338,7 +1335,6 @@ def card_back():
     p.shadow([R(8, 8, CW - 8, CH - 8, 22)], dy=4, blur=4, alpha=0.5)
     p.paint([R(8, 8, CW - 8, CH - 8, 22)], ("v", [(0, hexc("3a2a7a")), (1, hexc("171540"))]), line=GOLD, lw=3)
     p.paint([R(24, 24, CW - 24, CH - 24, 14)], None, line=GOLD, lw=1.5)
-    rng = rng_for("cardback")
     for j in range(13):
         for i in range(7):
             x = 46 + i * 38 + (19 if j % 2 else 0)
@@ -1348,7 +1344,6 @@ def card_back():
                     p.paint([P(*star_points(x, y, 6, 2.2, 4))], with_alpha(GOLD_LIGHT, 200), line=None)
                 else:
                     p.dots([(x, y, 1.6)], with_alpha(GOLD_LIGHT, 170))
-    rng.random()
     p.paint([C(CW / 2, CH / 2, 66)], ("r", hexc("5a40a0"), hexc("2a1e5c")), line=GOLD, lw=2.5)
     p.paint([P(*star_points(CW / 2, CH / 2, 50, 18, 8))], ("v", [(0, GOLD_LIGHT), (1, GOLD)]), line=None)
     p.paint([C(CW / 2, CH / 2, 20), CUT(C(CW / 2 + 8, CH / 2 - 6, 16))], NIGHT1, line=None)

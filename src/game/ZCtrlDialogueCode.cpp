@@ -11,7 +11,10 @@
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonRenderTexture.h"
 #include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Image.h"
 #include "game/ZMgrGame.h"
@@ -58,6 +61,29 @@ std::int32_t Int(const std::vector<std::string>& p, std::size_t i) { return moxl
 
 bool HasFlag(const char* flag) { return Persist().Flags.Contains(flag); }
 
+// The visitor's skeleton: on the map root's child "Spine" or below it.
+engine::SkeletonAnimation& Skeleton() {
+    auto& game = ZMgrGame::Instance();
+    if (!game.TransMap) throw engine::NullReferenceError("spine: ZMgrGame has no map root (TransMap)");
+    auto spine = game.TransMap->Find("Spine");
+    if (!spine) throw engine::NullReferenceError("spine: no \"Spine\" under " + game.TransMap->Path());
+    auto skeleton = spine->GetComponentInChildren<engine::SkeletonAnimation>(true);
+    if (!skeleton) throw engine::NullReferenceError("spine: no skeleton on or below " + spine->Path());
+    return *skeleton;
+}
+
+engine::SkeletonRenderTexture& Display(engine::SkeletonAnimation& skeleton) {
+    auto display = skeleton.GetComponent<engine::SkeletonRenderTexture>();
+    if (!display) throw engine::NullReferenceError("spine: the skeleton on " + skeleton.GetNode().Path() + " has no display");
+    return *display;
+}
+
+engine::Tween TweenTint(engine::SkeletonRenderTexture& display, engine::Color to) {
+    engine::Ref<engine::SkeletonRenderTexture> d(&display);
+    return engine::Tweens::To(
+        d, [d] { return d->GetColor(); }, [d](engine::Color c) { d->SetColor(c); }, to, TweenDuration());
+}
+
 // Depth-first, the node itself excluded.
 engine::Ref<engine::Node> FindDescendant(const engine::Node& root, std::string_view name) {
     for (const auto& child : root.Children()) {
@@ -83,6 +109,9 @@ const std::vector<ZCtrlDialogueCode::Row>& ZCtrlDialogueCode::Table() {
         {{"win", "hide", "EndTalk"}, &C::WinHideEndTalk},
         {{"map", "change"}, &C::MapChange},
         {{"obj", "show"}, &C::ObjShow},
+        {{"spine", "show"}, &C::SpineShow},
+        {{"spine", "hide"}, &C::SpineHide},
+        {{"spine", "emotion"}, &C::SpineEmotion},
         {{"hp", "change"}, &C::Hp},
         {{"chara"}, &C::Chara},
         {{"clue"}, &C::Clue},
@@ -205,6 +234,46 @@ void ZCtrlDialogueCode::ObjShow(Win&, Code& code) {
     auto obj = map->Find(path);
     if (!obj) throw engine::NullReferenceError("obj: no \"" + path + "\" under the map " + map->Name());
     obj->SetActive(true);
+}
+
+// --- the character on the map
+
+void ZCtrlDialogueCode::EndSpineTint() {
+    if (spineTint_.IsActive()) spineTint_.Complete();
+    spineTint_ = {};
+}
+
+void ZCtrlDialogueCode::SpineShow(Win& win, Code& code) {
+    auto& skeleton = Skeleton();
+    auto& display = Display(skeleton);
+    const auto& data = ZMgrGame::Instance().Spines[code.Params.at(2)];
+    const auto& animation = code.Params.at(3);
+    EndSpineTint();
+    skeleton.SetSkeletonDataAsset(data);
+    skeleton.Initialize(true);
+    skeleton.GetAnimationState().SetAnimation(0, animation, true);
+    display.SetColor({1, 1, 1, 0});
+    spineTint_ = TweenTint(display, {1, 1, 1, 1});
+    KeepTween(win, spineTint_);
+}
+
+void ZCtrlDialogueCode::SpineHide(Win& win, Code&) {
+    engine::Ref<engine::SkeletonAnimation> skeleton(&Skeleton());
+    auto& display = Display(*skeleton);
+    EndSpineTint();
+    spineTint_ = TweenTint(display, {1, 1, 1, 0});
+    KeepTween(win, spineTint_, [skeleton] {
+        if (!skeleton) return;
+        skeleton->SetSkeletonDataAsset({});
+        skeleton->Initialize(true);
+    });
+}
+
+void ZCtrlDialogueCode::SpineEmotion(Win&, Code& code) {
+    auto& skeleton = Skeleton();
+    const auto& animation = code.Params.at(2);
+    EndSpineTint();
+    skeleton.GetAnimationState().SetAnimation(1, animation, true);
 }
 
 // --- the save and per-visit records

@@ -56,6 +56,8 @@ private:
     };
     static const std::vector<Row>& Table();
 
+    engine::Tween spineTint_;
+
     void WinShowMain(Win& win, Code& code);
     void WinShowDMain(Win& win, Code& code);
     void WinInterlude(Win& win, Code& code);
@@ -66,6 +68,9 @@ private:
     void WinHideEndTalk(Win& win, Code& code);
     void MapChange(Win& win, Code& code);
     void ObjShow(Win& win, Code& code);
+    void SpineShow(Win& win, Code& code);
+    void SpineHide(Win& win, Code& code);
+    void SpineEmotion(Win& win, Code& code);
     void Hp(Win& win, Code& code);
     void Chara(Win& win, Code& code);
     void Clue(Win& win, Code& code);
@@ -85,6 +90,10 @@ private:
 
     // Keeps a command's tween in the window's dialogue state until it completes; onComplete
     // runs first.
+    // Ends the tint fade of the previous "spine" command, so that a hide finishing late cannot
+    // clear the character a later show put up.
+    void EndSpineTint();
+
     static void KeepTween(Win& win, engine::Tween tween, std::function<void()> onComplete = nullptr);
 };
 

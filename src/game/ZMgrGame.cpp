@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/SceneFile.h"
@@ -16,6 +17,7 @@
 #include "engine/task/Wait.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Screen.h"
 #include "game/ZWinByName.h"
@@ -136,29 +138,40 @@ void ZMgrGame::SetGlitch(float on) {
 engine::Task<void> ZMgrGame::ScreenDistortion() {
     engine::Ref<ZMgrGame> self(this);
     if (!RImgRender) throw engine::NullReferenceError("ZMgrGame has no glitch image (RImgRender)");
+    auto cam = engine::Camera::Main();
+    if (!cam) throw engine::NullReferenceError("ZMgrGame: no main camera to capture the screen with");
     engine::Ref<engine::RawImage> img = RImgRender;
+    // The capture is freed however the sequence ends.
+    struct Capture {
+        engine::Ref<engine::RenderTexture> texture;
+        ~Capture() {
+            if (texture) texture->Release();
+        }
+    } capture{engine::MakeRef<engine::RenderTexture>(engine::Screen::Width(), engine::Screen::Height(), 0)};
+    auto& texture = *capture.texture;
+
     // A frozen copy of the screen, 1080 units high.
-    float w = static_cast<float>(engine::Screen::Width());
-    float h = static_cast<float>(engine::Screen::Height());
+    cam->targetTexture = capture.texture;
+    cam->Render();
+    img->SetTexture(capture.texture);
+    float w = static_cast<float>(texture.Width());
+    float h = static_cast<float>(texture.Height());
     img->GetNode().SetSizeDelta({RenderHeight / h * w, RenderHeight});
+    cam->targetTexture = nullptr;
+
     SetGlitch(0);
     img->GetNode().SetActive(true);
-    auto& audio = moxly::ZMgrAudio::Instance();
-    co_await engine::DelayMs(1000);
-    if (!self || !img) co_return;
-    audio.SoundPlay("interferer");
-    SetGlitch(1);
-    co_await engine::DelayMs(500);
-    if (!self || !img) co_return;
-    SetGlitch(0);
-    co_await engine::DelayMs(1000);
-    if (!self || !img) co_return;
-    moxly::ZMgrAudio::Instance().SoundPlay("interferer");
-    SetGlitch(1);
-    co_await engine::DelayMs(500);
-    if (!self || !img) co_return;
-    SetGlitch(0);
+    for (int pulse = 0; pulse < 2; ++pulse) {
+        co_await engine::DelayMs(1000);
+        if (!self || !img) co_return;
+        moxly::ZMgrAudio::Instance().SoundPlay("interferer");
+        SetGlitch(1);
+        co_await engine::DelayMs(500);
+        if (!self || !img) co_return;
+        SetGlitch(0);
+    }
     img->GetNode().SetActive(false);
+    capture.texture->Release();
     img->SetTexture({});
 }
 

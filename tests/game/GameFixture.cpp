@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/BoxCollider2D.h"
@@ -51,7 +52,7 @@ GameFixture::GameFixture()
     engine::Files::SetDataFolder(dataDir.Path());
     {
         engine::Scene::Batch batch(scene);
-        auto skeleton = moxly::ZSkeletonScene::Build(scene, [this](engine::Node& canvas) {
+        auto base = moxly::ZSkeletonScene::Build(scene, [this](engine::Node& canvas) {
             win = MakeDialogueWindow<TestDialogueWin>("Win", canvas);
             phone = MakeDialogueWindow<ZUIWinPhone>("Phone", canvas);
             for (const char* img : {"ImgMsg1", "ImgMsg2"}) {
@@ -72,10 +73,10 @@ GameFixture::GameFixture()
             glitch->SetActive(false);
             render = glitch->AddComponent<engine::RawImage>();
         });
-        ui = skeleton.UI;
-        audio = skeleton.Audio;
-        dialogue = skeleton.Dialogue;
-        data = skeleton.Managers->AddComponent<ZMgrData>();
+        ui = base.UI;
+        audio = base.Audio;
+        dialogue = base.Dialogue;
+        data = base.Managers->AddComponent<ZMgrData>();
 
         auto camNode = scene.CreateNode("Main Camera");
         camNode->AddComponent<engine::Camera>()->orthographicSize = 5.4f;  // 100 pixels per world unit
@@ -83,17 +84,20 @@ GameFixture::GameFixture()
 
         auto map = scene.CreateNode("TransMap");
         mapStatic = engine::Node::Create("Static", map.Get());
-        engine::Node::Create("Spine", map.Get());
+        auto spine = engine::Node::Create("Spine", map.Get());
+        skeleton = spine->AddComponent<engine::SkeletonAnimation>();
+        spineDisplay = spine->AddComponent<engine::SkeletonRenderTexture>();
         talkNext = engine::Node::Create("BtnTalkNext", map.Get());
         talkNext->SetPosition({0, 3, 0});
         talkNext->AddComponent<engine::EventTrigger>();
         talkNext->AddComponent<engine::BoxCollider2D>()->size = {2, 2};
 
-        game = skeleton.Managers->AddComponent<ZMgrGame>();
+        game = base.Managers->AddComponent<ZMgrGame>();
         game->TransMap = map;
         game->WinFirst = first;
         game->RImgRender = render;
-        ctrl = skeleton.Managers->AddComponent<ZCtrlDialogueCode>();
+        game->Spines.Add("Lily", engine::Resources::Load<engine::SkeletonData>("Skeletons/Lily"));
+        ctrl = base.Managers->AddComponent<ZCtrlDialogueCode>();
     }
     RecordEvents();
     // The start-up chain ends by showing the first window; tests begin once it stands.

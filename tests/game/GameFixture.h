@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/media/SkeletonRenderTexture.h"
 #include "engine/ui/Input.h"
 #include "game/ZCtrlDialogueCode.h"
 #include "game/ZMgrGame.h"
@@ -121,6 +123,8 @@ protected:
     engine::Ref<StandInWin> magicBook;
     engine::Ref<StandInWin> tarot;
     engine::Ref<engine::RawImage> render;
+    engine::Ref<engine::SkeletonAnimation> skeleton;
+    engine::Ref<engine::SkeletonRenderTexture> spineDisplay;
 };
 
 }  // namespace game_test

@@ -359,6 +359,8 @@ TEST_F(ZCtrlDialogueCodeTest, RandomPicksAVisitorNotMetYetFromTheCurrentGroup) {
 }
 
 TEST_F(ZCtrlDialogueCodeTest, FlagsetAddsAStoryFlagOnce) {
+    // Registered with the dialogue manager when it started, with the script function.
+    EXPECT_EQ(&ZCtrlDialogueCode::Current(), ctrl.Get());
     Run(37);
     CloseAll();
     Run(37);
@@ -462,6 +464,60 @@ TEST_F(ZCtrlDialogueCodeTest, ShakeMovesTheBigFrameAndComesBack) {
     EXPECT_FLOAT_EQ(con->AnchoredPosition().x, 5.0f);
     EXPECT_FLOAT_EQ(con->AnchoredPosition().y, 5.0f);
     EXPECT_TRUE(win->DData->DTweens.empty());
+}
+
+TEST_F(ZCtrlDialogueCodeTest, SpineShowsAndHidesTheVisitorWithAFade) {
+    auto lily = game->Spines["Lily"];
+    Run(60);  // show Lily idle
+    EXPECT_EQ(skeleton->Skeleton().Shown(), lily);
+    const auto* body = skeleton->GetAnimationState().GetCurrent(0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->animation, "idle");
+    EXPECT_TRUE(body->loop);
+    EXPECT_LT(spineDisplay->GetColor().a, 0.5f);
+    EXPECT_EQ(win->DData->DTweens.size(), 1u);
+    Frames(30);
+    EXPECT_EQ(spineDisplay->GetColor(), engine::Color(1, 1, 1, 1));
+    EXPECT_TRUE(win->DData->DTweens.empty());
+
+    CloseAll();
+    Run(62);  // emotion sad, on track 1, with no fade
+    const auto* face = skeleton->GetAnimationState().GetCurrent(1);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->animation, "sad");
+    EXPECT_TRUE(face->loop);
+    EXPECT_EQ(skeleton->GetAnimationState().GetCurrent(0)->animation, "idle");
+    EXPECT_TRUE(win->DData->DTweens.empty());
+
+    CloseAll();
+    Run(61);  // hide: the fade ends with nothing shown
+    EXPECT_EQ(skeleton->Skeleton().Shown(), lily);
+    Frames(30);
+    EXPECT_EQ(spineDisplay->GetColor().a, 0.0f);
+    EXPECT_FALSE(skeleton->Skeleton().Shown());
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+TEST_F(ZCtrlDialogueCodeTest, SpineShowWithAnUnknownKeyChangesNothing) {
+    Run(60);
+    Frames(30);
+    CloseAll();
+    Run(63);
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(skeleton->Skeleton().Shown(), game->Spines["Lily"]);
+    EXPECT_EQ(skeleton->GetAnimationState().GetCurrent(0)->animation, "idle");
+    EXPECT_EQ(spineDisplay->GetColor().a, 1.0f);
+}
+
+TEST_F(ZCtrlDialogueCodeTest, AHideThatEndsLateDoesNotClearTheNextCharacter) {
+    Run(60);
+    Frames(30);
+    CloseAll();
+    Run(64);  // hide, then show a moment later while the hide still fades
+    Frames(60);
+    EXPECT_EQ(skeleton->Skeleton().Shown(), game->Spines["Lily"]);
+    EXPECT_EQ(skeleton->GetAnimationState().GetCurrent(0)->animation, "talk");
+    EXPECT_EQ(spineDisplay->GetColor().a, 1.0f);
 }
 
 TEST_F(ZCtrlDialogueCodeTest, ObjShowActivatesAnObjectOfTheCurrentMap) {

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "game/data/ZEStruct.h"
@@ -151,7 +154,16 @@ TEST_F(ZMgrGameTest, TheSecondCodeFixRunsTheGlitchAndOpensTheBigDialogue) {
     EXPECT_TRUE(ui->IsBlocked());
     EXPECT_TRUE(GlitchShown());
     EXPECT_EQ(Glitch(), 0.0f);
+    // The image shows a capture of the screen, 1080 units high.
+    auto capture = engine::RefCast<engine::RenderTexture>(game->RImgRender->GetTexture());
+    ASSERT_TRUE(capture);
+    EXPECT_TRUE(capture->IsCreated());
+    EXPECT_EQ(capture->Width(), engine::Screen::Width());
+    EXPECT_EQ(capture->Height(), engine::Screen::Height());
     EXPECT_FLOAT_EQ(game->RImgRender->GetNode().SizeDelta().y, 1080.0f);
+    EXPECT_FLOAT_EQ(game->RImgRender->GetNode().SizeDelta().x,
+                    1080.0f / static_cast<float>(capture->Height()) * static_cast<float>(capture->Width()));
+    EXPECT_FALSE(engine::Camera::Main()->targetTexture);
 
     // Game time from the second click: pulses at 1 s and 2.5 s, each 0.5 s long.
     struct Step {
@@ -175,6 +187,7 @@ TEST_F(ZMgrGameTest, TheSecondCodeFixRunsTheGlitchAndOpensTheBigDialogue) {
     EXPECT_FALSE(GlitchShown());
     EXPECT_EQ(Glitch(), 0.0f);
     EXPECT_FALSE(game->RImgRender->GetTexture());
+    EXPECT_FALSE(capture->IsCreated());  // released
     EXPECT_FALSE(ui->IsBlocked());
     EXPECT_EQ(Count("fast"), 1);
     EXPECT_GT(map->LocalScale().x, 1.0f);

@@ -132,7 +132,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::SetClip(const SDL_Rect* clip) {
-    target_.SetClip(clip);
+    list_.SetClip(clip);
     if (clip) ++stats_.clipped;
 }
 
@@ -147,6 +147,7 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
     glitchSeed_ = static_cast<std::uint64_t>(scene.FrameCount());
     target_.SetClip(nullptr);
     target_.Clear(ToSdl(clearColor));
+    list_.Reset(target_.Width(), target_.Height());
     if (worldCamera) DrawWorld(scene, *worldCamera);
 
     // A scroll view shows its content through its viewport only.
@@ -168,7 +169,9 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
         if (!c) continue;
         DrawTree(c->GetNode(), c->EventCamera(), nullptr);
     }
-    target_.SetClip(nullptr);
+    list_.SetClip(nullptr);
+    list_.PlayInto(target_);
+    stats_.culled = static_cast<int>(list_.Culled());
     target_.Finish();
     EndFrame();
 }
@@ -340,7 +343,7 @@ void Renderer::DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key,
         return;
     }
     // See-through: the parts composed in the layer (picture pixels, y down), then the layer faded.
-    target_.BeginLayer(layer->picture);
+    list_.BeginLayer(layer->picture);
     SDL_Color white{255, 255, 255, 255};
     for (const auto& part : pose.parts) {
         Vec2 bl, tr;
@@ -354,9 +357,9 @@ void Renderer::DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key,
             {{x1, yTop}, tr, white},
             {{x1, yBottom}, {tr.x, bl.y}, white},
         };
-        target_.DrawQuad(texture->picture, false, v);
+        list_.DrawQuad(texture->picture, false, v);
     }
-    target_.EndLayer();
+    list_.EndLayer();
     ++stats_.layers;
     TextureCache::Entry whole{layer->picture, false, 0, 0, 0, 0};
     Rect local{map.origin.x - mx * map.scale, map.origin.y - my * map.scale, static_cast<float>(lw) * map.scale,
@@ -476,7 +479,7 @@ void Renderer::DrawRawImage(RawImage& raw, const NodeProjection& projection) {
     if (texture && raw.GetMaterialFloat("_UseGlitch") >= 0.5f) {
         Vertex v[4];
         if (!Corners(raw.GetNode().LocalRect(), bl, tr, color, projection, v)) return;
-        target_.DrawGlitch(texture->picture, texture->opaque, v, GlitchOf(v));
+        list_.DrawGlitch(texture->picture, texture->opaque, v, GlitchOf(v));
         ++stats_.quads;
         ++stats_.glitches;
         return;
@@ -520,7 +523,7 @@ void Renderer::DrawRect(const TextureCache::Entry* texture, Rect r, Vec2 uvBotto
                         const NodeProjection& projection) {
     Vertex v[4];
     if (!Corners(r, uvBottomLeft, uvTopRight, color, projection, v)) return;
-    target_.DrawQuad(texture ? texture->picture : nullptr, texture && texture->opaque, v);
+    list_.DrawQuad(texture ? texture->picture : nullptr, texture && texture->opaque, v);
     ++stats_.quads;
 }
 
@@ -551,7 +554,7 @@ void Renderer::DrawText(Text& text, const NodeProjection& projection) {
         bool visible = true;
         for (auto& vertex : v) visible = visible && projection.ToTarget(vertex.position, vertex.position);
         if (!visible) continue;
-        target_.DrawQuad(g.picture, false, v);
+        list_.DrawQuad(g.picture, false, v);
         ++stats_.glyphs;
     }
 }

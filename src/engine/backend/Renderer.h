@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/backend/DrawList.h"
 #include "engine/backend/DrawTarget.h"
 #include "engine/backend/GlyphCache.h"
 #include "engine/backend/TextureCache.h"
@@ -39,6 +40,7 @@ class Text;
 // offscreen picture both draw through this; only the target differs. A raw image whose
 // "_UseGlitch" is 1 is drawn with a screen glitch that changes from frame to frame; a
 // skeleton whose tint is see-through is composed in a layer first and faded as one picture.
+// What an opaque full-screen picture covers is never drawn (DrawList).
 class Renderer {
 public:
     struct Stats {
@@ -48,6 +50,7 @@ public:
         int world = 0;    // world sprites and skeletons drawn
         int layers = 0;   // pictures composed in a layer
         int glitches = 0; // pictures drawn with the glitch
+        int culled = 0;   // draws left out under a full-screen opaque picture
     };
 
     static constexpr float kOutlineTexels = 4;  // outline width, in texels of the sprite
@@ -112,6 +115,7 @@ private:
     void SetClip(const SDL_Rect* clip);
 
     DrawTarget& target_;
+    DrawList list_;
     GlyphCache glyphs_;
     TextureCache textures_;
     std::unordered_set<const Node*> viewports_;

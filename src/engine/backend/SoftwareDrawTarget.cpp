@@ -208,6 +208,7 @@ void SoftwareDrawTarget::BeginLayer(Picture* layer) {
     if (layer_) EndLayer();
     ApplyClear();  // the picture under the layer is due its clear before anything else
     layer_ = p;
+    layerFresh_ = true;
     screenClip_ = clip_;
     std::fill(p->pixels.begin(), p->pixels.end(), 0u);
     rows_ = p->pixels.data();
@@ -254,6 +255,7 @@ void SoftwareDrawTarget::DrawQuad(Picture* picture, bool opaque, const Vertex (&
     }
     if (upright) DrawUpright(p, opaque, v, c);
     else DrawAffine(p, v, c);
+    layerFresh_ = false;
 }
 
 // Where an upright quad lands in whole pixels, and how its texels step along x and y.
@@ -315,10 +317,13 @@ void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Ve
     bool contiguous = true;
     for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 1;
     bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // Onto a layer that nothing was drawn into yet, "over" is a copy.
+    bool copy = plain || (layerFresh_ && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+    layerFresh_ = false;
     for (int y = y0; y < y1; ++y) {
         const std::uint32_t* src = m.SourceRow(y, p);
         std::uint32_t* d = Row(y) + x0;
-        if (plain) {
+        if (copy) {
             if (contiguous) std::memcpy(d, src + cols[0], static_cast<std::size_t>(n) * 4);
             else for (int i = 0; i < n; ++i) d[i] = src[cols[i]];
         } else if (layer_) {

@@ -57,6 +57,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     SoftPicture* layer_ = nullptr;
+    bool layerFresh_ = false;  // the layer is still all transparent
     SDL_Rect screenClip_{};  // the surface's clip while a layer is drawn
     SDL_Rect clip_{};
     // A clear waits for the first quad: a picture that covers everything makes it needless.

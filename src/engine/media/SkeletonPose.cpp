@@ -47,7 +47,10 @@ SkeletonPose SkeletonPose::Of(const SkeletonData& data, const AnimationState& st
     }
     Rect src = sprite->TextureRect();
     float bodyH = h * lift;
-    pose.parts.push_back({src, {0, 0, w, bodyH}});
+    constexpr float kBodyShare = 1 - kHeadShare + kOverlap;
+    // Texture rows count from the top: the body is the bottom share of the rectangle.
+    Rect bodySrc{src.x, src.y + src.height * (1 - kBodyShare), src.width, src.height * kBodyShare};
+    pose.parts.push_back({bodySrc, {0, 0, w, bodyH * kBodyShare}});
     Rect headSrc{src.x, src.y, src.width, src.height * kHeadShare};
     float headH = bodyH * kHeadShare;
     float headBase = bodyH - headH;

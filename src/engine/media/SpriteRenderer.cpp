@@ -8,11 +8,6 @@ ENGINE_REGISTER_COMPONENT(engine::SpriteRenderer, engine::ExecutionOrder::Defaul
 
 namespace engine {
 
-float SpriteRenderer::GetMaterialFloat(const std::string& name) const {
-    auto it = material_.find(name);
-    return it == material_.end() ? 0.0f : it->second;
-}
-
 void SpriteRenderer::Fields(FieldVisitor& v) {
     v.Field("sprite", sprite_);
     v.Field("color", color_);
@@ -20,6 +15,7 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
     v.Field("flipY", flipY);
     v.Field("sortingLayerName", sortingLayerName);
     v.Field("sortingOrder", sortingOrder);
+    material_.Field(v, "materialFloats");
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/media/MaterialFloats.h"
 
 namespace engine {
 
@@ -31,17 +32,17 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 
-    void SetMaterialFloat(const std::string& name, float value) { material_[name] = value; }
+    void SetMaterialFloat(const std::string& name, float value) { material_.Set(name, value); }
     // 0 for a parameter never set.
-    float GetMaterialFloat(const std::string& name) const;
-    const std::map<std::string, float>& MaterialFloats() const { return material_; }
+    float GetMaterialFloat(const std::string& name) const { return material_.Get(name); }
+    const std::map<std::string, float>& MaterialFloats() const { return material_.All(); }
 
     void Fields(FieldVisitor& v) override;
 
 private:
     Ref<Sprite> sprite_;
     Color color_ = Color::White();
-    std::map<std::string, float> material_;
+    engine::MaterialFloats material_;
 };
 
 }  // namespace engine

@@ -14,24 +14,7 @@ void RawImage::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     v.Field("texture", texture_);
     v.Field("uvRect", uvRect);
-    v.Field("materialFloats", storedMaterial_);
-}
-
-void RawImage::MaterialFloat::Fields(FieldVisitor& v) {
-    v.Field("name", name);
-    v.Field("value", value);
-}
-
-void RawImage::OnBeforeStore() {
-    storedMaterial_.clear();
-    for (auto& [name, value] : material_) storedMaterial_.push_back({name, value});
-}
-
-void RawImage::OnAfterLoad() {
-    Graphic::OnAfterLoad();
-    material_.clear();
-    for (auto& m : storedMaterial_) material_[m.name] = m.value;
-    storedMaterial_.clear();
+    material_.Field(v, "materialFloats");
 }
 
 void RawImage::SetTexture(Ref<Texture2D> texture) {
@@ -48,13 +31,8 @@ void RawImage::SetNativeSize() {
 }
 
 void RawImage::SetMaterialFloat(const std::string& name, float value) {
-    material_[name] = value;
+    material_.Set(name, value);
     Touch();
-}
-
-float RawImage::GetMaterialFloat(const std::string& name) const {
-    auto it = material_.find(name);
-    return it == material_.end() ? 0.0f : it->second;
 }
 
 }  // namespace engine

@@ -2,11 +2,11 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/media/MaterialFloats.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -18,8 +18,6 @@ public:
     Rect uvRect{0, 0, 1, 1};
 
     void Fields(FieldVisitor& v) override;
-    void OnBeforeStore() override;
-    void OnAfterLoad() override;
 
     const Ref<Texture2D>& GetTexture() const { return texture_; }
     void SetTexture(Ref<Texture2D> texture);
@@ -28,20 +26,13 @@ public:
 
     void SetMaterialFloat(const std::string& name, float value);
     // 0 for a parameter never set.
-    float GetMaterialFloat(const std::string& name) const;
-    bool HasMaterialFloat(const std::string& name) const { return material_.contains(name); }
-    const std::map<std::string, float>& MaterialFloats() const { return material_; }
+    float GetMaterialFloat(const std::string& name) const { return material_.Get(name); }
+    bool HasMaterialFloat(const std::string& name) const { return material_.Has(name); }
+    const std::map<std::string, float>& MaterialFloats() const { return material_.All(); }
 
 private:
     Ref<Texture2D> texture_;
-    std::map<std::string, float> material_;
-    // The material floats as a stored list: refreshed before storing, taken in after loading.
-    struct MaterialFloat {
-        std::string name;
-        float value = 0;
-        void Fields(FieldVisitor& v);
-    };
-    std::vector<MaterialFloat> storedMaterial_;
+    engine::MaterialFloats material_;
 };
 
 }  // namespace engine

@@ -261,8 +261,8 @@ TEST(WorldRenderTest, TexturesChangedInPlaceUpdateTheirPicture) {
 }
 
 TEST(WorldRenderTest, SkeletonTintFadesTheWholeCharacterAsOnePicture) {
-    // The head part lies over the body's own head: drawn one by one at half alpha the head would
-    // come out brighter than the body; as one picture both get exactly half.
+    // The head part lies over the top of the body: drawn one by one at half alpha the body would
+    // show through the head there; as one picture the head covers it and all gets exactly half.
     struct Case {
         float alpha;
         int green, blue;  // of the body and head centres, on black
@@ -276,9 +276,10 @@ TEST(WorldRenderTest, SkeletonTintFadesTheWholeCharacterAsOnePicture) {
         sk->Initialize(true);
         node->AddComponent<SkeletonRenderTexture>()->color = Color(1, 1, 1, c.alpha);
         s.Draw();
-        // 60 x 100 pixels centred on (960, 540): head rows 490..530, body 530..590.
+        // 60 x 100 pixels centred on (960, 540): head rows 490..530, body 527..590.
         EXPECT_TRUE(Near(s.At(960, 570), 0, c.green, 0)) << c.alpha;
         EXPECT_TRUE(Near(s.At(960, 505), 0, 0, c.blue)) << c.alpha;
+        EXPECT_TRUE(Near(s.At(960, 528), 0, 0, c.blue)) << c.alpha;  // where the two overlap
         EXPECT_EQ(s.renderer.LastFrame().layers, c.alpha > 0 && c.alpha < 1 ? 1 : 0) << c.alpha;
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/media/SpriteRenderer.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
@@ -300,4 +301,52 @@ TEST_F(Routing, WorldTargetsUnderTheUi) {
     panel->SetAnchoredPosition({200, 0});  // UI over the desk takes the pointer
     Frame();
     EXPECT_EQ(Take(), (V{"Desk:exit", "Panel:enter"}));
+}
+
+// A desk of the map: a sprite renderer with a collider and a trigger whose entries set its
+// outline, as the shop's desks do, next to a panel that blocks the pointer and an image that does not.
+TEST_F(Routing, WorldSpritesTakeEnterExitAndClickWhereNoUiBlocks) {
+    auto camNode = Node::Create("Cam");
+    camNode->AddComponent<Camera>()->orthographicSize = 5.4f;
+    camNode->SetPosition({0, 0, -10});
+    auto desk = Node::Create("Desk");
+    desk->SetPosition({0, 0, 0});
+    auto sr = desk->AddComponent<SpriteRenderer>();
+    desk->AddComponent<BoxCollider2D>()->size = {4, 2};  // 400 x 200 pixels about the centre
+    auto trigger = desk->AddComponent<EventTrigger>();
+    int clicks = 0;
+    auto entry = [&](EventTriggerType type, std::function<void()> fn) {
+        EventTriggerEntry e;
+        e.eventID = type;
+        e.callback.push_back([fn](PointerEventData&) { fn(); });
+        trigger->triggers.push_back(e);
+    };
+    entry(EventTriggerType::PointerEnter, [&] { sr->SetMaterialFloat("_OutlineAlpha", 1); });
+    entry(EventTriggerType::PointerExit, [&] { sr->SetMaterialFloat("_OutlineAlpha", 0); });
+    entry(EventTriggerType::PointerClick, [&] { ++clicks; });
+    Rec("Panel", nullptr, -150, 0, 100, 300);                  // blocks the left end of the desk
+    ui.Add("Glass", nullptr, 150, 0, 100, 300, /*raycast*/ false);  // drawn over the right end, lets through
+    struct Step {
+        const char* what;
+        Vec2 at;
+        float outline;
+        int clicks;
+        V log;
+    };
+    const Step steps[] = {
+        {"beside the UI, on the desk", UiTestScene::At(50, 50), 1, 1, {}},
+        {"under the panel", UiTestScene::At(-150, 0), 0, 1, {"Panel:enter", "Panel:down", "Panel:up", "Panel:click"}},
+        {"under an image that is no raycast target", UiTestScene::At(150, 0), 1, 2, {"Panel:exit"}},
+        {"off the desk", UiTestScene::At(0, 150), 0, 2, {}},
+        {"back on it", UiTestScene::At(-50, -50), 1, 3, {}},
+    };
+    for (const auto& s : steps) {
+        input.PointerMove(s.at);
+        input.PointerDown(s.at);
+        input.PointerUp(s.at);
+        Frame();
+        EXPECT_EQ(sr->GetMaterialFloat("_OutlineAlpha"), s.outline) << s.what;
+        EXPECT_EQ(clicks, s.clicks) << s.what;
+        EXPECT_EQ(Take(), s.log) << s.what;
+    }
 }

@@ -1,0 +1,86 @@
+#include "engine/backend/DrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void DrawList::Reset(int width, int height) {
+    commands_.clear();
+    glitches_.clear();
+    width_ = width;
+    height_ = height;
+    clipped_ = false;
+    inLayer_ = false;
+    lastCover_ = 0;
+}
+
+void DrawList::SetClip(const SDL_Rect* clip) {
+    Command c{clip ? Op::Clip : Op::NoClip};
+    if (clip) c.clip = *clip;
+    clipped_ = clip && !(clip->x <= 0 && clip->y <= 0 && clip->x + clip->w >= width_ && clip->y + clip->h >= height_);
+    commands_.push_back(c);
+}
+
+bool DrawList::Covers(const Vertex (&v)[4], bool opaque, const DrawTarget::Picture* picture) const {
+    if (!picture || !opaque || clipped_ || inLayer_) return false;
+    for (const auto& vertex : v) {
+        if (vertex.color.a != 255) return false;
+    }
+    bool upright = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                   v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y;
+    if (!upright) return false;
+    float left = std::min(v[1].position.x, v[2].position.x), right = std::max(v[1].position.x, v[2].position.x);
+    float top = std::min(v[1].position.y, v[0].position.y), bottom = std::max(v[1].position.y, v[0].position.y);
+    return left <= 0 && top <= 0 && right >= static_cast<float>(width_) && bottom >= static_cast<float>(height_);
+}
+
+void DrawList::DrawQuad(DrawTarget::Picture* picture, bool opaque, const Vertex (&v)[4]) {
+    if (Covers(v, opaque, picture)) lastCover_ = commands_.size();
+    Command c{Op::Quad, picture, opaque};
+    std::copy(std::begin(v), std::end(v), c.v);
+    commands_.push_back(c);
+}
+
+void DrawList::DrawGlitch(DrawTarget::Picture* picture, bool opaque, const Vertex (&v)[4], const DrawTarget::Glitch& glitch) {
+    if (Covers(v, opaque, picture)) lastCover_ = commands_.size();
+    Command c{Op::Glitch, picture, opaque};
+    std::copy(std::begin(v), std::end(v), c.v);
+    c.glitch = glitches_.size();
+    glitches_.push_back(glitch);
+    commands_.push_back(c);
+}
+
+void DrawList::BeginLayer(DrawTarget::Picture* layer) {
+    inLayer_ = true;
+    commands_.push_back({Op::BeginLayer, layer});
+}
+
+void DrawList::EndLayer() {
+    inLayer_ = false;
+    commands_.push_back({Op::EndLayer});
+}
+
+void DrawList::PlayInto(DrawTarget& target) {
+    culled_ = lastCover_;
+    // The clip in force at the cover is the last one set before it.
+    const Command* clip = nullptr;
+    for (std::size_t i = 0; i < lastCover_; ++i) {
+        if (commands_[i].op == Op::Clip || commands_[i].op == Op::NoClip) clip = &commands_[i];
+    }
+    if (clip) target.SetClip(clip->op == Op::Clip ? &clip->clip : nullptr);
+    for (std::size_t i = lastCover_; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        switch (c.op) {
+            case Op::Clip: target.SetClip(&c.clip); break;
+            case Op::NoClip: target.SetClip(nullptr); break;
+            case Op::Quad: target.DrawQuad(c.picture, c.opaque, c.v); break;
+            case Op::Glitch: target.DrawGlitch(c.picture, c.opaque, c.v, glitches_[c.glitch]); break;
+            case Op::BeginLayer: target.BeginLayer(c.picture); break;
+            case Op::EndLayer: target.EndLayer(); break;
+        }
+    }
+    commands_.clear();
+    glitches_.clear();
+}
+
+}  // namespace engine

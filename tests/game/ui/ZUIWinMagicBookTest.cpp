@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/Text.h"
+#include "game/data/ZEStruct.h"
+#include "game/ui/ZUIWinMagicBook.h"
+
+namespace game_ui_test {
+
+namespace {
+
+const std::string Book = "ZUIWinMagicBook/";
+
+}  // namespace
+
+class ZUIWinMagicBookTest : public UiFixture {
+protected:
+    ZUIWinMagicBookTest() : UiFixture({"ZUIWinMagicBook", "ZUIWinMake"}) {}
+    bool Shown(const std::string& path) const { return At(path)->ActiveSelf(); }
+    std::string TextOf(const std::string& path) const { return At(path)->GetComponent<engine::Text>()->GetText(); }
+    int EntriesShown() const {
+        int n = 0;
+        for (int k = 0; k < 6; ++k) n += Shown(Book + "TransList/Entry" + std::to_string(k)) ? 1 : 0;
+        return n;
+    }
+    void Click(const std::string& path) {
+        ClickAt(path);
+        Settle();
+    }
+};
+
+TEST_F(ZUIWinMagicBookTest, PagesStayWithinTwoAndShowTheirRows) {
+    ShowWin("ZUIWinMagicBook");
+    // Three products in the shipped table: all on page 0, none on page 1.
+    EXPECT_EQ(EntriesShown(), 3);
+    EXPECT_EQ(TextOf(Book + "TransList/Entry0/Name"), "安眠香囊");
+    EXPECT_EQ(TextOf(Book + "TransList/Entry0/Usage"), "作用：挂在床头，让人在梦里说出真话。");
+    EXPECT_EQ(TextOf(Book + "TransList/Entry0/MatDes"), "材料：月光草、玫瑰精油");
+
+    struct Step {
+        const char* button;
+        int page;
+        int entries;
+    };
+    const Step steps[] = {{"BtnNext", 1, 0}, {"BtnPrev", 0, 3}, {"BtnNext", 1, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.button);
+        ClearNotes();
+        Click(Book + s.button);
+        EXPECT_EQ(SoundsPlayed(), V{"bookpage"});
+        EXPECT_EQ(EntriesShown(), s.entries);
+        EXPECT_EQ(Shown(Book + "BtnNext"), s.page == 0);
+        EXPECT_EQ(Shown(Book + "BtnPrev"), s.page == 1);
+    }
+    // Reopening shows the page it was left on.
+    HideWin("ZUIWinMagicBook");
+    ShowWin("ZUIWinMagicBook");
+    EXPECT_TRUE(Shown(Book + "BtnPrev"));
+    EXPECT_EQ(EntriesShown(), 0);
+    EXPECT_EQ(Errors(), V{});
+}
+
+TEST_F(ZUIWinMagicBookTest, TheRequestTextAndTheTipOnEveryShowing) {
+    struct Case {
+        std::optional<std::string> info;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::nullopt, game::ZUIWinMagicBook::NoRequest},
+        {"", game::ZUIWinMagicBook::NoRequest},
+        {" \t ", game::ZUIWinMagicBook::NoRequest},
+        {"要一个让人说真话的东西", "要一个让人说真话的东西"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Temp().ProductInfo = c.info;
+        ClearNotes();
+        ShowWin("ZUIWinMagicBook");
+        EXPECT_EQ(TextOf(Book + "Request/Text"), c.shown);
+        EXPECT_EQ(events, V{"DTipsHide Start/11004"});
+        EXPECT_TRUE(Shown(Book + "BtnBack"));
+        HideWin("ZUIWinMagicBook");
+        EXPECT_EQ(events, V{"DTipsHide Start/11004"});  // nobody waited: no hand-over
+    }
+}
+
+TEST_F(ZUIWinMagicBookTest, AWaitingVisitorGetsTheProductOnceTheBenchMadeItAndTheBookCloses) {
+    Temp().ProductID = 201;
+    Temp().ProductEnsure = 1;  // as "pensure" leaves it
+    ShowWin("ZUIWinMagicBook");
+    EXPECT_FALSE(Shown(Book + "BtnBack"));
+
+    // The bench closed without making anything: still no way back.
+    Click(Book + "BtnMake");
+    ASSERT_TRUE(Shown("ZUIWinMake"));
+    Click("ZUIWinMake/BtnBack");
+    EXPECT_FALSE(Shown("ZUIWinMake"));
+    EXPECT_FALSE(Shown(Book + "BtnBack"));
+
+    Click(Book + "BtnMake");
+    DragFromTo("ZUIWinMake/RTransWin/RTransCellList/Cell0", "ZUIWinMake/RTransWin/ETSel1");
+    DragFromTo("ZUIWinMake/RTransWin/RTransCellList/Cell3", "ZUIWinMake/RTransWin/ETSel2");
+    Click("ZUIWinMake/RTransWin/BtnCombine");
+    EXPECT_EQ(Temp().ProductEnsure, -1);
+    EXPECT_FALSE(Shown(Book + "BtnBack"));  // the bench is still on top
+    Click("ZUIWinMake/BtnBack");
+    EXPECT_TRUE(Shown(Book + "BtnBack"));
+
+    ClearNotes();
+    Click(Book + "BtnBack");
+    EXPECT_FALSE(Shown("ZUIWinMagicBook"));
+    EXPECT_EQ(events, V{"MainSubmit"});
+    EXPECT_EQ(Temp().ProductEnsure, 0);
+
+    ClearNotes();
+    ShowWin("ZUIWinMagicBook");
+    HideWin("ZUIWinMagicBook");
+    EXPECT_EQ(events, V{"DTipsHide Start/11004"});
+    EXPECT_EQ(Errors(), V{});
+}
+
+TEST_F(ZUIWinMagicBookTest, HidingByAnyMeansHandsAMadeProductOver) {
+    Temp().ProductEnsure = -1;
+    ShowWin("ZUIWinMagicBook");
+    ClearNotes();
+    HideWin("ZUIWinMagicBook");  // as the load screen hides it
+    EXPECT_EQ(events, V{"MainSubmit"});
+    EXPECT_EQ(Temp().ProductEnsure, 0);
+}
+
+TEST_F(ZUIWinMagicBookTest, TheBenchButtonSoundsOnHover) {
+    ShowWin("ZUIWinMagicBook");
+    input.PointerMove(ScreenOf(Book + "BtnMake"));
+    Frames(1);
+    EXPECT_EQ(SoundsPlayed(), V{"mouseselect"});
+}
+
+}  // namespace game_ui_test
