@@ -116,6 +116,38 @@ inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* col
     }
 }
 
+// Blend() of one colour (alpha 1..254) over n pixels, with the same arithmetic, four pixels at
+// a time where SSE2 is there: a full-screen translucent layer was the costliest thing drawn.
+inline void BlendSolid(std::uint32_t* d, int n, std::uint32_t rgb, std::uint32_t a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto a16 = static_cast<short>(a);
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i alpha = _mm_set1_epi16(a16);
+    // Colour lanes: (s * a + d * inv + 128) >> 8. The alpha lane: a + d * inv / 255, rounded.
+    const short r = static_cast<short>(((rgb >> 16) & 255) * a + 128), g = static_cast<short>(((rgb >> 8) & 255) * a + 128),
+                b = static_cast<short>((rgb & 255) * a + 128);
+    const __m128i source = _mm_set_epi16(0, r, g, b, 0, r, g, b);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto half = [&](__m128i d16) {
+        __m128i scaled = _mm_mullo_epi16(d16, inv);
+        __m128i colour = _mm_srli_epi16(_mm_add_epi16(source, scaled), 8);
+        __m128i t = _mm_add_epi16(scaled, round);
+        __m128i over = _mm_add_epi16(alpha, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, over));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = half(_mm_unpacklo_epi8(dst, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Blend(d[i], rgb, a);
+}
+
 // First pixel whose centre is at or past the edge.
 inline int PixelStart(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
@@ -305,7 +337,7 @@ void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Ve
             std::uint32_t* d = Row(y);
             if (c.a == 255) std::fill(d + x0, d + x1, 0xFF000000u | rgb);
             else if (layer_) for (int x = x0; x < x1; ++x) PutOver(d[x], rgb, c.a);
-            else for (int x = x0; x < x1; ++x) d[x] = Blend(d[x], rgb, c.a);
+            else BlendSolid(d + x0, x1 - x0, rgb, c.a);
         }
         return;
     }
