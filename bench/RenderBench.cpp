@@ -6,6 +6,7 @@
 // the glitch on: those frames, a capture, and the memory over many glitch frames are measured too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,23 @@ Ref<Texture2D> Gradient(int w, int h, bool transparent) {
             p[1] = static_cast<std::uint8_t>(y * 255 / h);
             p[2] = 120;
             p[3] = transparent ? static_cast<std::uint8_t>(128 + (x + y) % 128) : 255;
+        }
+    }
+    return MakeRef<Texture2D>(w, h, std::move(px));
+}
+
+// A character's picture: an opaque figure (an ellipse, shaded) with a soft edge on clear pixels.
+Ref<Texture2D> Silhouette(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);
+            float d = std::sqrt(dx * dx + dy * dy);  // 1 at the figure's edge
+            auto* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(120 + x * 100 / w);
+            p[1] = static_cast<std::uint8_t>(90 + y * 100 / h);
+            p[2] = 160;
+            p[3] = static_cast<std::uint8_t>(std::clamp((1 - d) * 40.0f, 0.0f, 1.0f) * 255);
         }
     }
     return MakeRef<Texture2D>(w, h, std::move(px));
@@ -166,7 +184,7 @@ void BM_RenderFrameWithTranslucentLayer(benchmark::State& state) {
 BENCHMARK(BM_RenderFrameWithTranslucentLayer)->Unit(benchmark::kMillisecond);
 
 // The world of the game's scene: the main camera (100 pixels per unit), a full-screen map and
-// two characters of 500 x 800 pixels, breathing and blinking; `fading` puts the second one
+// two characters of 500 x 800 pixels (opaque figures on clear pixels), breathing and blinking; `fading` puts the second one
 // half-way through a fade, so it is composed in a layer.
 void BuildWorld(Scene& scene, bool fading) {
     Scene::Batch batch(scene);
@@ -177,7 +195,7 @@ void BuildWorld(Scene& scene, bool fading) {
     map->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Whole(Gradient(1920, 1080, false)));
     auto data = MakeRef<SkeletonData>();
     data->SetName("Visitor");
-    data->SetPicture(Sprite::Whole(Gradient(500, 800, true)));
+    data->SetPicture(Sprite::Whole(Silhouette(500, 800)));
     data->AddAnimation({"Breath", 2});
     data->AddAnimation({"eyesblink", 3});
     for (int i = 0; i < 2; ++i) {

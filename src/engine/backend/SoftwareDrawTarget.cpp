@@ -86,6 +86,7 @@ inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* col
     const __m128i full = _mm_set1_epi16(255);
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
     // x / 255 rounded, for x up to 255 * 255: (x + 128) * 257 >> 16.
     auto div255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, round), by257); };
     auto half = [&](__m128i s16, __m128i d16) {
@@ -99,8 +100,14 @@ inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* col
         __m128i t = contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + cols[i]))
                                : _mm_set_epi32(static_cast<int>(src[cols[i + 3]]), static_cast<int>(src[cols[i + 2]]),
                                                static_cast<int>(src[cols[i + 1]]), static_cast<int>(src[cols[i]]));
-        // Nothing to do where all four texels are clear (the space around glyph ink).
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), zero)) == 0xFFFF) continue;
+        // Nothing to do where all four texels are clear (the space around glyph ink), a copy
+        // where all four are opaque and untinted (the inside of a figure).
+        __m128i alphas = _mm_srli_epi32(t, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+        if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaqueAlpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), t);
+            continue;
+        }
         __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i lo = half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dst, zero));
         __m128i hi = half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dst, zero));

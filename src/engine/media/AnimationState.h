@@ -30,6 +30,7 @@ public:
     const Ref<SkeletonData>& Data() const { return data_; }
 
     // The entry now current on the track; nullptr for an unknown animation or without data.
+    // Entries handed out stay valid until the state changes next (a set, add, clear or update).
     // Track numbers outside 0..kMaxTracks-1 throw std::out_of_range.
     const TrackEntry* SetAnimation(int track, std::string_view name, bool loop);
     // The queued entry (or the current one, on an empty track); nullptr as SetAnimation.

@@ -42,26 +42,26 @@ void ClipPlayer::Play() {
     time_ = 0;
     nextEvent_ = 0;
     missingWarned_.assign(clip ? clip->Tracks().size() : 0, false);
-    if (playing_) ApplyPose();
+    if (playing_) ApplyPose(*clip);
 }
 
-void ClipPlayer::ApplyPose() {
+void ClipPlayer::ApplyPose(const AnimationClip& played) {
     Node& self = GetNode();
-    const auto& tracks = clip->Tracks();
+    const auto& tracks = played.Tracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const auto& t = tracks[i];
         Ref<Node> target = t.path.empty() ? NodeRef() : self.Find(t.path);
         bool applied = target && AnimationClip::Apply(t, time_, *target);
         if (!applied && i < missingWarned_.size() && !missingWarned_[i]) {
             missingWarned_[i] = true;
-            Log::Warning("clip '" + clip->Name() + "' on '" + self.Path() + "': " +
+            Log::Warning("clip '" + played.Name() + "' on '" + self.Path() + "': " +
                          (target ? "'" + t.path + "' has nothing to take " + AnimationClip::NameOf(t.property)
                                  : "no object '" + t.path + "'"));
         }
     }
 }
 
-bool ClipPlayer::Fire(const AnimationClip::Event& event, std::uint64_t generation) {
+bool ClipPlayer::Fire(const AnimationClip& played, const AnimationClip::Event& event, std::uint64_t generation) {
     bool called = false;
     // The list of components is copied: a method may add or remove some.
     auto components = GetNode().Components();
@@ -82,7 +82,7 @@ bool ClipPlayer::Fire(const AnimationClip::Event& event, std::uint64_t generatio
         if (generation != generation_ || !playing_) return false;
     }
     if (!called) {
-        Log::Error("clip '" + clip->Name() + "' at " + std::to_string(event.time) + " s calls '" + event.method +
+        Log::Error("clip '" + played.Name() + "' at " + std::to_string(event.time) + " s calls '" + event.method +
                    "', which no component of '" + GetNode().Path() + "' has");
     }
     return generation == generation_ && playing_ && IsActiveAndEnabled();
@@ -101,9 +101,9 @@ void ClipPlayer::Advance(float delta) {
     int loopsLeft = kMaxLoopsPerStep;
     while (loops && target >= length && loopsLeft-- > 0) {
         time_ = length;
-        ApplyPose();
+        ApplyPose(*played);
         while (nextEvent_ < events.size()) {
-            if (!Fire(events[nextEvent_++], generation)) return;
+            if (!Fire(*played, events[nextEvent_++], generation)) return;
         }
         target -= length;
         time_ = 0;
@@ -111,9 +111,9 @@ void ClipPlayer::Advance(float delta) {
     }
     if (loops && target >= length) target = std::fmod(target, length);
     time_ = loops ? target : std::min(target, length);
-    ApplyPose();
+    ApplyPose(*played);
     while (nextEvent_ < events.size() && events[nextEvent_].time <= time_) {
-        if (!Fire(events[nextEvent_++], generation)) return;
+        if (!Fire(*played, events[nextEvent_++], generation)) return;
     }
     if (!loops && time_ >= length) playing_ = false;
 }

@@ -37,9 +37,10 @@ protected:
     void OnFrame() override;
 
 private:
-    void ApplyPose();
+    // `played` is held by the caller: an event may change the clip field meanwhile.
+    void ApplyPose(const AnimationClip& played);
     // Calls one event; false when the player stopped or was restarted meanwhile.
-    bool Fire(const AnimationClip::Event& event, std::uint64_t generation);
+    bool Fire(const AnimationClip& played, const AnimationClip::Event& event, std::uint64_t generation);
 
     bool playing_ = false;
     float time_ = 0;

@@ -26,8 +26,12 @@ public:
     std::vector<std::string> calls;
     Ref<ClipPlayer> player;
     bool throwOnPing = false;
+    bool dropClipOnNote = false;
 
-    void Note(const std::string& text) { calls.push_back("Note(" + text + ")@" + Stamp()); }
+    void Note(const std::string& text) {
+        calls.push_back("Note(" + text + ")@" + Stamp());
+        if (dropClipOnNote) player->clip = nullptr;
+    }
     void Ping() {
         calls.push_back("Ping@" + Stamp());
         if (throwOnPing) throw std::runtime_error("ping failed");
@@ -173,6 +177,15 @@ TEST(ClipPlayerTest, LoopingClipsFireEachPassAndBadEventsAreLogged) {
     EXPECT_EQ(log.Count(LogLevel::Error), 4 + 4);  // the missing method each pass, the failing ping each time
     EXPECT_TRUE(log.Contains(LogLevel::Error, "calls 'Missing', which no component of 'Title' has"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "ping failed"));
+
+    // An event that takes the clip away: the step it is in ends with the clip it began with, and
+    // nothing plays after it.
+    s.listener->calls.clear();
+    s.listener->dropClipOnNote = true;
+    s.player->Advance(1.0f);
+    EXPECT_FALSE(s.player->clip);
+    s.player->Advance(1.0f);
+    EXPECT_EQ(s.listener->calls.size(), 2u);  // the rest of the pass (Note), the next pass's Ping
 }
 
 TEST(ClipPlayerTest, MalformedClipsAreRefusedWithWhatIsWrong) {

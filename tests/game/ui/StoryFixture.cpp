@@ -58,7 +58,7 @@ StoryFixture::~StoryFixture() = default;
 void StoryFixture::NewVisit() {
     data->Persist = game::ZDataPersist{};
     data->Temp = game::ZDataTemp{};
-    data->Temp.CharaNow = "lily";
+    data->Temp.CharaNow = "Lily";
 }
 
 void StoryFixture::Frames(int n, double dt) {

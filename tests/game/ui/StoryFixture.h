@@ -38,7 +38,7 @@ protected:
     void Settle();
     // Shows the window at the block path and runs until its fade-in has ended.
     void Open(const engine::Ref<moxly::ZUIWin>& win, const std::string& path);
-    // A fresh save record, and a visit of "lily".
+    // A fresh save record, and a visit of "Lily".
     void NewVisit();
 
     template <class W>

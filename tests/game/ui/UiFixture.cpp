@@ -1,11 +1,14 @@
 #include "UiFixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonNode.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -124,6 +127,17 @@ void UiFixture::DragFromTo(const std::string& from, const std::string& to) {
     }
     input.PointerUp(b);
     Frames(1);
+}
+
+void UiFixture::ReplaceTable(const std::string& file, const std::string& json) {
+    auto loader = [&](const std::string& name) {
+        if (name == file) return engine::JsonNode::Parse(json, name);
+        std::ifstream in(std::filesystem::path(FS_SOURCE_ASSETS) / "Resources" / "Configs" / (name + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return engine::JsonNode::Parse(text.str(), name);
+    };
+    data->Config.Emplace(loader);
 }
 
 void UiFixture::ShowWin(const std::string& cls) {

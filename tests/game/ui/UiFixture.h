@@ -42,6 +42,8 @@ protected:
     void ClickAt(const std::string& path);
     // Presses on one node, moves over a few frames and releases over another.
     void DragFromTo(const std::string& from, const std::string& to);
+    // Rebuilds the configuration tables with one file's text replaced ("tbtarot").
+    void ReplaceTable(const std::string& file, const std::string& json);
     void ShowWin(const std::string& cls);
     void HideWin(const std::string& cls);
 

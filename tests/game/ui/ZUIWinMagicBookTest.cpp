@@ -35,10 +35,10 @@ protected:
 
 TEST_F(ZUIWinMagicBookTest, PagesStayWithinTwoAndShowTheirRows) {
     ShowWin("ZUIWinMagicBook");
-    // Three products in the shipped table: all on page 0, none on page 1.
-    EXPECT_EQ(EntriesShown(), 3);
+    // Ten products in the shipped table: six on page 0, four on page 1.
+    EXPECT_EQ(EntriesShown(), 6);
     EXPECT_EQ(TextOf(Book + "TransList/Entry0/Name"), "安眠香囊");
-    EXPECT_EQ(TextOf(Book + "TransList/Entry0/Usage"), "作用：挂在床头，让人在梦里说出真话。");
+    EXPECT_EQ(TextOf(Book + "TransList/Entry0/Usage"), "作用：挂在床头，驱散噩梦，让人一觉睡到天亮。");
     EXPECT_EQ(TextOf(Book + "TransList/Entry0/MatDes"), "材料：月光草、玫瑰精油");
 
     struct Step {
@@ -46,7 +46,7 @@ TEST_F(ZUIWinMagicBookTest, PagesStayWithinTwoAndShowTheirRows) {
         int page;
         int entries;
     };
-    const Step steps[] = {{"BtnNext", 1, 0}, {"BtnPrev", 0, 3}, {"BtnNext", 1, 0}};
+    const Step steps[] = {{"BtnNext", 1, 4}, {"BtnPrev", 0, 6}, {"BtnNext", 1, 4}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.button);
         ClearNotes();
@@ -60,7 +60,7 @@ TEST_F(ZUIWinMagicBookTest, PagesStayWithinTwoAndShowTheirRows) {
     HideWin("ZUIWinMagicBook");
     ShowWin("ZUIWinMagicBook");
     EXPECT_TRUE(Shown(Book + "BtnPrev"));
-    EXPECT_EQ(EntriesShown(), 0);
+    EXPECT_EQ(EntriesShown(), 4);
     EXPECT_EQ(Errors(), V{});
 }
 

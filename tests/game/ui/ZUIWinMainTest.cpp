@@ -107,7 +107,7 @@ TEST_F(MainTest, OpensAtTheLineIndexOfItsPathAndStartsEmpty) {
     Open(main, "Talk/1/5");
     FinishLine();
     EXPECT_EQ(BubbleTexts(Content()), std::vector<std::string>{"F"});
-    EXPECT_EQ(scene.Find("Canvas/ZUIWinMain/CharaInfo/Name")->GetComponent<engine::Text>()->GetText(), "- 莉莉安 -");
+    EXPECT_EQ(scene.Find("Canvas/ZUIWinMain/CharaInfo/Name")->GetComponent<engine::Text>()->GetText(), "- 林莉 -");
     // Before any "keyword" the progress reads 0 of 0.
     EXPECT_EQ(Progress(), "0/0 关键词");
 }

@@ -22,7 +22,7 @@ const std::string Combine = Bench + "BtnCombine";
 const std::string Made = Bench + "BtnCombine/ImgProduct";
 const std::string Alert = Bench + "CGroupAlert";
 const std::string Label = Bench + "RTransFloating";
-// The shipped tables: cells 0..5 hold items 101..106; product 201 is made of 101 and 104.
+// The shipped tables: cells 0..7 hold items 101..108; product 201 is made of 101 and 104.
 constexpr int MoonHerb = 0, Feather = 1, RoseOil = 3;
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST_F(ZUIWinMakeTest, CombineAnswersEveryPairAndRequest) {
             EXPECT_EQ(events, V{"MakeAlertRefresh"});
             EXPECT_EQ(SlotItem(1), "");
             EXPECT_EQ(SlotItem(2), "");
-            for (int i = 0; i < 6; ++i) EXPECT_TRUE(IconShown(i)) << "cell " << i;
+            for (int i = 0; i < 8; ++i) EXPECT_TRUE(IconShown(i)) << "cell " << i;
         } else {
             EXPECT_EQ(events, V{});
             EXPECT_EQ(SlotItem(1), before1);
@@ -211,7 +211,7 @@ TEST_F(ZUIWinMakeTest, TheLabelNamesTheHoveredMaterialButNeverDuringADragOrOverE
         {"a cell whose material is in a slot", Cell(MoonHerb), false},
         {"a filled slot", Slot(1), true},
         {"an empty slot", Slot(2), false},
-        {"a cell past the table", Cell(8), false},
+        {"a cell past the table", Cell(9), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,8 +246,8 @@ TEST_F(ZUIWinMakeTest, TheLabelNamesTheHoveredMaterialButNeverDuringADragOrOverE
 }
 
 TEST_F(ZUIWinMakeTest, CellsPastTheTableShowNoIconAndStartNoDrag) {
-    for (int i = 6; i < 10; ++i) EXPECT_FALSE(IconShown(i)) << "cell " << i;
-    DragFromTo(Cell(7), Slot(1));
+    for (int i = 8; i < 10; ++i) EXPECT_FALSE(IconShown(i)) << "cell " << i;
+    DragFromTo(Cell(9), Slot(1));
     EXPECT_EQ(SlotItem(1), "");
     EXPECT_EQ(SoundsPlayed(), V{});
 }
