@@ -261,11 +261,9 @@ BENCHMARK(BM_RenderGameFrame)
     ->ArgNames({"glitch", "fading", "world_shows"})
     ->Unit(benchmark::kMillisecond);
 
-// What the glitch sequence adds to a frame: the busy frame with the world, and the captured
-// screen shown on top, plain (range 0) or glitched (range 1). Compare with BM_RenderGameFrame/0/0.
-void BM_CapturedFrameShown(benchmark::State& state) {
-    Screen::SetSize(1920, 1080);
-    Scene scene;
+// The game's frame with its world after one frame, then the main camera's capture of it shown
+// full-screen on top, glitched or plain.
+void BuildGlitchScene(Scene& scene, bool glitch) {
     BuildWorld(scene, false);
     Build(scene);
     scene.Frame(1.0 / 60.0);
@@ -274,7 +272,15 @@ void BM_CapturedFrameShown(benchmark::State& state) {
     cam->targetTexture = rt;
     cam->Render();
     cam->targetTexture = nullptr;
-    AddFullScreenImage(scene, rt, state.range(0) != 0);
+    AddFullScreenImage(scene, rt, glitch);
+}
+
+// What the glitch sequence adds to a frame: the busy frame with the world, and the captured
+// screen shown on top, plain (range 0) or glitched (range 1). Compare with BM_RenderGameFrame/0/0.
+void BM_CapturedFrameShown(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    BuildGlitchScene(scene, state.range(0) != 0);
     SoftwareDrawTarget target(1920, 1080);
     Renderer renderer(target);
     renderer.Draw(scene);
@@ -310,15 +316,7 @@ void BM_GlitchFramesMemory(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Scene scene;
-        BuildWorld(scene, false);
-        Build(scene);
-        scene.Frame(1.0 / 60.0);
-        auto rt = MakeRef<RenderTexture>(1920, 1080, 0);
-        auto cam = Camera::Main();
-        cam->targetTexture = rt;
-        cam->Render();
-        cam->targetTexture = nullptr;
-        AddFullScreenImage(scene, rt, true);
+        BuildGlitchScene(scene, true);
         SoftwareDrawTarget target(1920, 1080);
         Renderer renderer(target);
         renderer.Draw(scene);
