@@ -247,11 +247,11 @@ void ZCtrlDialogueCode::SpineShow(Win& win, Code& code) {
     auto& skeleton = Skeleton();
     auto& display = Display(skeleton);
     const auto& data = ZMgrGame::Instance().Spines[code.Params.at(2)];
-    const auto& animation = code.Params.at(3);
     EndSpineTint();
     skeleton.SetSkeletonDataAsset(data);
     skeleton.Initialize(true);
-    skeleton.GetAnimationState().SetAnimation(0, animation, true);
+    // Read only now: a show without its animation still puts the new character up.
+    skeleton.GetAnimationState().SetAnimation(0, code.Params.at(3), true);
     display.SetColor({1, 1, 1, 0});
     spineTint_ = TweenTint(display, {1, 1, 1, 1});
     KeepTween(win, spineTint_);

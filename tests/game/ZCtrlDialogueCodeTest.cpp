@@ -390,6 +390,10 @@ TEST_F(ZCtrlDialogueCodeTest, AFailingCommandLeavesTheStepsBeforeItDone) {
         {44, [this] { EXPECT_TRUE(Persist().CharaList.empty()); }},
         {45, [this] { EXPECT_TRUE(ctrl->LinkDict.empty()); }},
         {46, [this] { EXPECT_TRUE(events.empty()); }},  // no parameters at all
+        {65, [this] {  // a character without its animation: put up, then the read fails
+             EXPECT_EQ(skeleton->Skeleton().Shown(), game->Spines["Lily"]);
+             EXPECT_TRUE(win->DData->DTweens.empty());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("block " + std::to_string(c.block));

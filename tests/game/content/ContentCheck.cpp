@@ -1,9 +1,11 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <regex>
+#include <tuple>
 #include <string_view>
 #include <utility>
 
@@ -128,6 +130,7 @@ std::vector<std::string> ContentCheck::Run() {
     }
     jsEngine_ = nullptr;
     CheckScene();
+    CheckFlow();
     return findings_;
 }
 
@@ -487,6 +490,106 @@ void ContentCheck::CheckLinks(const Where& at, const moxly::ZConfigDialogue& lin
     }
     for (int id : commanded) {
         if (!shown.count(id)) Find(at.Text(), "\"link\" " + std::to_string(id) + " has no link in the text");
+    }
+}
+
+// Follows the story from where the code opens it, block by block, as the windows play it:
+// which window runs a line decides what its commands can do there.
+void ContentCheck::CheckFlow() {
+    enum class Win { Phone, DMain, Main, Tips, EndTalk };
+    static const char* const names[] = {"the phone", "the big-portrait window", "the talk screen", "the tips window", "the end talk"};
+    struct Visit {
+        std::string path;
+        Win win;
+    };
+    std::deque<Visit> todo{{"Start/10001", Win::Phone}, {"Start/10002", Win::DMain}, {"End/10001", Win::DMain},
+                           {"End/10004", Win::DMain}};
+    for (const auto& inter : inters_) todo.push_back({inter, Win::DMain});
+    std::set<std::tuple<std::string, std::int32_t, std::size_t, Win>> seen;
+    std::set<std::string> played;  // "File/Block"
+
+    while (!todo.empty()) {
+        Visit v = todo.front();
+        todo.pop_front();
+        if (!BlockExists(v.path)) continue;  // reported where it is named
+        auto parts = ZDialogueSyntax::Split(v.path, "/");
+        const std::string file(parts[0]);
+        const std::int32_t id = ZDialogueSyntax::ParseInt32(parts[1]);
+        const std::size_t first = parts.size() >= 3 ? static_cast<std::size_t>(ZDialogueSyntax::ParseInt32(parts[2])) : 0;
+        if (!seen.insert({file, id, first, v.win}).second) continue;
+        played.insert(file + "/" + std::to_string(id));
+        const auto& lines = files_.at(file)->at(id);
+        Win win = v.win;
+        for (std::size_t i = first; i < lines.size(); ++i) {
+            const auto& line = lines[i];
+            const std::string frame = Blank(line.FrameType);
+            // The big-portrait window hands every other frame type to the talk screen.
+            if (win == Win::DMain && frame != "" && frame != "big") win = Win::Main;
+            const std::string where = Where{file, id, i}.Text();
+            auto in = [&](Win w, const std::string& what) {
+                if (win != w) Find(where, what + " in " + names[static_cast<int>(win)]);
+            };
+            if (Blank(line.Content).find("</link>") != std::string::npos) in(Win::Main, "links cannot be chosen");
+            std::vector<moxly::ZConfigDialogueCode> codes;
+            try {
+                codes = moxly::ZConfigDialogueCode::ReadCodes(line.Codes);
+            } catch (const std::exception&) {
+                continue;  // reported with the line
+            }
+            for (const auto& code : codes) {
+                const auto& p = code.Params;
+                auto param = [&](std::size_t k) { return k < p.size() ? p[k] : std::string(); };
+                if (code.Name == "j") {
+                    if (!p.empty() && !IsInt(p[0])) todo.push_back({p[0], win});
+                    continue;
+                }
+                if (code.Name == "sound" || code.Name == "bgm" || code.Name == "bg" || code.Name == "delay" ||
+                    code.Name == "js" || code.Name == "cam") {
+                    continue;
+                }
+                const std::string c = param(0);
+                if (c == "phone") in(Win::Phone, "\"phone\" fails");
+                if (c == "shake") in(Win::DMain, "\"shake\" finds no frame to shake");
+                if (c == "pensure") in(Win::Main, "\"pensure\" is never released");
+                if (c == "link") {
+                    todo.push_back({param(2), win});
+                    todo.push_back({"Start/11005", Win::Tips});
+                    todo.push_back({"Start/11006", Win::Tips});
+                }
+                if (c == "product") todo.push_back({"Start/11004", Win::Tips});
+                if (c == "hp") todo.push_back({"End/10011", win});
+                if (c == "tips" && param(1) == "show") {
+                    in(Win::DMain, "\"tips\", \"show\" is never released");
+                    todo.push_back({param(2), Win::Tips});
+                }
+                if (c == "random") {
+                    for (std::size_t g = 0; g < groups_.size(); ++g) {
+                        for (const auto& prefix : groups_[g]) todo.push_back({prefix + std::to_string(g + 1) + "/10010", win});
+                    }
+                    todo.push_back({"End/10008", win});
+                }
+                if (c == "win" && param(1) == "show") {
+                    if (param(2) == "DMain" && param(3) == "inter") {
+                        for (const auto& inter : inters_) todo.push_back({inter, Win::DMain});
+                        todo.push_back({"Start/11007", Win::Tips});
+                    } else if (param(2) == "DMain") {
+                        todo.push_back({param(3), Win::DMain});
+                    } else if (param(2) == "Ending") {
+                        todo.push_back({param(3), param(3) == "End/10006" ? Win::EndTalk : Win::DMain});
+                    }
+                }
+            }
+        }
+    }
+    // Every block of a file the story plays is played somewhere.
+    for (const auto& [file, blocks] : files_) {
+        bool reached = false;
+        for (const auto& [id, lines] : *blocks) reached = reached || played.count(file + "/" + std::to_string(id));
+        if (!reached) continue;
+        for (const auto& [id, lines] : *blocks) {
+            const std::string path = file + "/" + std::to_string(id);
+            if (!played.count(path)) Find(path, "no road of the story plays this block");
+        }
     }
 }
 

@@ -46,6 +46,7 @@ private:
     void LoadDialogues();
     void CheckFixedBlocks();
     void CheckScene();
+    void CheckFlow();
     void CheckTables();
     void CheckLine(const Where& at, const moxly::ZConfigDialogue& line, const std::vector<std::int32_t>& innerIds);
     void CheckFramework(const Where& at, const moxly::ZConfigDialogueCode& code, const std::vector<std::int32_t>& innerIds);

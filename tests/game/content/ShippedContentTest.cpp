@@ -135,9 +135,52 @@ TEST(ShippedContent, EachBrokenNameIsReportedWhereItIs) {
         EXPECT_TRUE(f.rfind("Bad/", 0) == 0 || f.find("End") != std::string::npos || f.find("Zed") != std::string::npos ||
                     f.find("Broken") != std::string::npos || f.find("Spines") != std::string::npos ||
                     f.find("DInters") != std::string::npos || f.find("follow camera") != std::string::npos ||
-                    f.find("ZPreloadRes") != std::string::npos)
+                    f.find("ZPreloadRes") != std::string::npos || f.find("no road") != std::string::npos)
             << f;
     }
+}
+
+// What a command can do depends on the window that plays its line; the check follows the
+// story from the blocks the code opens to tell.
+TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThem) {
+    testing_support::TempDir dir;
+    const std::filesystem::path res = std::filesystem::path(dir.Path()) / "Resources";
+    std::filesystem::copy(Assets / "Resources", res, std::filesystem::copy_options::recursive);
+    // Played by the big-portrait window as an interlude, handed to the talk screen at line 4.
+    engine::Files::WriteAllText((res / "Dialogues" / "Flow.json").string(), R"({
+      "1": [
+        {"FrameType": "big", "Content": "a", "Codes": "0,cmd,phone,msg1"},
+        {"FrameType": "big", "Content": "<link=1>a</link>", "Codes": "0,cmd,link,1,Flow/2"},
+        {"FrameType": "big", "Content": "a", "Codes": "0,cmd,product,201,x"},
+        {"FrameType": "", "Content": "", "Codes": "0,cmd,pensure"},
+        {"FrameType": "small", "Content": "a", "Codes": "0,cmd,tips,show,Start/11008|0,cmd,shake"},
+        {"FrameType": "small", "Content": "<link=1>a</link>", "Codes": "0,cmd,link,1,Flow/2|0,cmd,pensure"}],
+      "2": [{"FrameType": "small", "Content": "a", "Codes": "0,cmd,win,show,DMain,Flow/4"}],
+      "3": [{"FrameType": "big", "Content": "never"}],
+      "4": [{"FrameType": "big", "Content": "a", "Codes": "0,cmd,tips,show,Start/11008|0,cmd,shake"}]
+    })");
+    auto scene = engine::Json::parse(engine::Files::ReadAllText((Assets / "Scenes" / "Main.scene.json").string()));
+    for (auto& node : scene["nodes"]) {
+        if (!node.contains("components")) continue;
+        for (auto& c : node["components"]) {
+            if (c["type"] == "ZMgrGame") c["fields"]["DInters"].push_back("Flow/1");
+        }
+    }
+    const auto scenePath = std::filesystem::path(dir.Path()) / "Main.scene.json";
+    engine::Files::WriteAllText(scenePath.string(), scene.dump());
+
+    testing_support::ResourceRootScope root(res);
+    auto findings = game_test::ContentCheck(res, scenePath).Run();
+    engine::Resources::UnloadAll();
+    const std::vector<std::string> expected{
+        "Flow/1 line 0: \"phone\" fails in the big-portrait window",
+        "Flow/1 line 1: links cannot be chosen in the big-portrait window",
+        "Flow/1 line 3: \"pensure\" is never released in the big-portrait window",
+        "Flow/1 line 4: \"tips\", \"show\" is never released in the talk screen",
+        "Flow/1 line 4: \"shake\" finds no frame to shake in the talk screen",
+        "Flow/3: no road of the story plays this block",
+    };
+    EXPECT_EQ(findings, expected) << Lines(findings);
 }
 
 }  // namespace
