@@ -12,6 +12,9 @@
 #include "engine/serial/SceneFile.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/assets/SkeletonData.h"
+#include "engine/ui/EventTrigger.h"
+#include "game/ZMgrGame.h"
 #include "game/ZWinByName.h"
 #include "game/data/ZEStruct.h"
 #include "moxly/ZEventHandler.h"
@@ -59,6 +62,7 @@ UiFixture::UiFixture(const std::vector<std::string>& windows)
         ui = skeleton.UI;
         canvas = skeleton.Canvas;
         data = skeleton.Managers->AddComponent<game::ZMgrData>();
+        managers = skeleton.Managers;
     }
     auto& bus = *moxly::ZMgrEvent::Ins;
     auto note = [this](std::string what) { events.push_back(std::move(what)); };
@@ -71,6 +75,20 @@ UiFixture::UiFixture(const std::vector<std::string>& windows)
         moxly::ZEventHandler::From([note](const game::ZEStruct::EndCG& e) { note("EndCG " + e.CGPath); }));
     EXPECT_TRUE(RunUntil([this] { return data->Config.HasValue(); })) << "the tables did not load";
     moxly::ZMgrRes::Instance().SpriteAtlases["ItemIcon"] = StandInAtlas(*data->Config);
+    {
+        // The game manager after the start-up chain, which it would otherwise end by showing
+        // its first window; it carries the characters' skeletons.
+        engine::Scene::Batch batch(scene);
+        auto map = scene.CreateNode("TransMap");
+        engine::Node::Create("Static", map.Get());
+        engine::Node::Create("Spine", map.Get());
+        engine::Node::Create("BtnTalkNext", map.Get())->AddComponent<engine::EventTrigger>();
+        game = managers->AddComponent<game::ZMgrGame>();
+        game->TransMap = map;
+        for (const auto* row : data->Config->TbChara.DataList()) {
+            game->Spines.Add(row->Spine, engine::Resources::Load<engine::SkeletonData>("Skeletons/" + row->Spine));
+        }
+    }
     data->Persist = game::ZDataPersist{};
     Settle();
     ClearNotes();

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Input.h"
+#include "game/ZMgrGame.h"
 #include "game/data/ZMgrData.h"
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/managers/ZMgrUI.h"
@@ -63,6 +64,8 @@ protected:
     engine::Input& input;
     engine::Ref<game::ZMgrData> data;
     engine::Ref<moxly::ZMgrUI> ui;
+    engine::Ref<engine::Node> managers;
+    engine::Ref<game::ZMgrGame> game;
     engine::Ref<engine::Node> canvas;
     std::size_t logMark_ = 0;
 };
