@@ -90,6 +90,16 @@ TEST(JsEngine, ConditionsTable) {
         EXPECT_NE(got.find(c.message), std::string::npos) << got;
         EXPECT_TRUE(js.EvaluateBoolean("sentinel === 42"));
     }
+    // One backtracking match, far longer than a small budget short of its step limit, is stopped
+    // inside the call. (A spin on the wall clock to spend most of the default budget first would race
+    // the step limit on a busy machine, where the budget's running time lags the wall clock.)
+    JsEngine quick(std::chrono::milliseconds(5));
+    try {
+        quick.Execute("/(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaac')");
+        ADD_FAILURE() << "ran to its end";
+    } catch (const ScriptTimeoutError& e) {
+        EXPECT_NE(std::string(e.what()).find("longer than 5 ms"), std::string::npos) << e.what();
+    }
 }
 
 TEST(JsEngine, CompletionValueOfTheLastScript) {
@@ -260,8 +270,6 @@ TEST(JsEngine, LongLibraryCallsStopAtTheTimeLimit) {
         "var hay = 'a'; while (hay.length < (1 << 22)) hay += hay; var needle = hay.slice(0, 1 << 20) + 'b'; ";
     const char* longText = "hay = needle = longer = other = null; var text = 'a'; while (text.length < (1 << 23)) text += text; ";
     const std::string cases[] = {
-        // Backtracking: the budget is spent first, then the match is stopped within it.
-        "var t = Date.now(); while (Date.now() - t < 60) {} /(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaac')",
         // Each match ends at the step limit; catching it does not outrun the time limit.
         "for (;;) { try { /(a+)+b/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaac') } catch (e) {} }",
         "new Array(3000000).join('x').length > 0",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "engine/script/JsEngine.h"
@@ -12,7 +13,13 @@ using engine::ScriptTimeoutError;
 // and never renew it, so an endless loop of short nested runs is still stopped, whether or not
 // the outer script catches what the inner run reports.
 TEST(NestedBudget, AnEndlessLoopOfShortNestedRunsIsStillStopped) {
-    using Clock = std::chrono::steady_clock;
+    // The budget counts the thread's own running time; so does the watchdog, or a busy machine
+    // would trip it.
+    auto running = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    };
     struct Case {
         const char* name;
         const char* outer;
@@ -26,15 +33,15 @@ TEST(NestedBudget, AnEndlessLoopOfShortNestedRunsIsStillStopped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         JsEngine js;
-        Clock::time_point began;
+        std::chrono::nanoseconds began{};
         // Should the budget not hold, this ends the loop after ten times the budget, so the
         // test fails instead of hanging.
         js.RegisterFunction("run", [&](const std::string& s) {
-            if (Clock::now() - began > 10 * js.TimeLimit()) js.Execute("stop = true");
+            if (running() - began > 10 * js.TimeLimit()) js.Execute("stop = true");
             js.Execute(s);
         });
         js.Execute("var n = 0, stop = false");
-        began = Clock::now();
+        began = running();
         EXPECT_THROW(js.Execute(c.outer), ScriptTimeoutError);
         EXPECT_TRUE(js.EvaluateBoolean("!stop && n > 0")) << "the nested runs did run, and the budget ended them";
         // The next script has a budget of its own.

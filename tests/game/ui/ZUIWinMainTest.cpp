@@ -355,6 +355,21 @@ TEST_F(MainTest, FastKeyScalesTheBubbleOverTheFullTimeWhileTheLogJumps) {
     }
 }
 
+TEST_F(MainTest, BubblesGrowWithTheirText) {
+    OpenAt("Talk/1/0");  // "A", one short line
+    TalkNext();
+    float shortHeight = Content().Child(1)->Find("Text")->LocalRect().height;
+    main->GetNode().SetActive(false);
+    OpenAt("Talk/10/0");  // a line of three or more rows
+    auto text = Content().Child(0)->Find("Text");
+    auto content = text->Find("Content")->GetComponent<engine::Text>();
+    EXPECT_GE(content->GetTextInfo().lineCount, 2);
+    EXPECT_GT(text->LocalRect().height, shortHeight + 30);
+    // The whole text lies inside its bubble.
+    EXPECT_LE(content->GetTextInfo().height, content->GetNode().LocalRect().height + 0.5f);
+    EXPECT_LE(content->GetNode().LocalRect().height, text->LocalRect().height);
+}
+
 TEST_F(MainTest, ProductHandOverTimelineReleasesTheWait) {
     OpenAt("Talk/8/0");
     auto img = scene.Find("Canvas/ZUIWinMain/ImgItem");
