@@ -18,6 +18,9 @@ namespace engine {
 //   wait-real-seconds S           wait S seconds of real time
 //   click PATH                    press and release the pointer at the centre of the node
 //   hover PATH                    move the pointer to the centre of the node
+//   tap PATH                      a finger lands and lifts at the centre of the node
+//   click-link PATH N             move the pointer onto link N (0 first) of the node's text
+//                                 and click there
 //   drag FROM TO                  press at FROM, move over a few frames, release at TO
 //   press ACTION / release ACTION hold or let go a named input action (one that a key is
 //                                 bound to, KeyMap::Default)

@@ -1,6 +1,7 @@
 #include "game/ui/ZUIWinMain.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,7 @@ void ZUIWinMain::OnActivated() {
     if (!opened) throw engine::NullReferenceError("ZUIWinMain: no block path to open");
     const std::string& path = *opened;
     std::int32_t n = moxly::ZDialogueSyntax::ParseInt32(path.substr(path.rfind('/') + 1));
+    if (n == std::numeric_limits<std::int32_t>::min()) throw std::out_of_range("ZUIWinMain: no line before " + path);
     DData->BlockSet(path, n - 1);
     for (const auto& child : content_->Children()) moxly::ZHelper::Destroy(child);
     moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::MakeClear{});
