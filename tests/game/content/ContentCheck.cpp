@@ -88,6 +88,26 @@ bool TemplateHasPath(const Json& root, const std::string& path) {
     return true;
 }
 
+// The number of children of the first node of that name in a window's template; none while the
+// window has no template.
+std::optional<std::size_t> ChildCount(const std::string& window, const std::string& node) {
+    if (!Loads<engine::ObjectTemplate>("UI/" + window)) return std::nullopt;
+    auto tpl = engine::Resources::Load<engine::ObjectTemplate>("UI/" + window);
+    std::function<const Json*(const Json&)> find = [&](const Json& n) -> const Json* {
+        if (!n.is_object()) return nullptr;
+        if (n.value("name", "") == node) return &n;
+        if (n.contains("children")) {
+            for (const auto& child : n["children"]) {
+                if (const Json* f = find(child)) return f;
+            }
+        }
+        return nullptr;
+    };
+    const Json* found = tpl->Document().contains("node") ? find(tpl->Document()["node"]) : nullptr;
+    if (found == nullptr || !found->contains("children")) return std::nullopt;
+    return (*found)["children"].size();
+}
+
 std::set<int> LinkIdsInText(const std::string& text) {
     static const std::regex tag(R"(<link=(\d+)>)");
     std::set<int> ids;
@@ -131,6 +151,7 @@ std::vector<std::string> ContentCheck::Run() {
     jsEngine_ = nullptr;
     CheckScene();
     CheckFlow();
+    CheckWindows();
     return findings_;
 }
 
@@ -490,6 +511,35 @@ void ContentCheck::CheckLinks(const Where& at, const moxly::ZConfigDialogue& lin
     }
     for (int id : commanded) {
         if (!shown.count(id)) Find(at.Text(), "\"link\" " + std::to_string(id) + " has no link in the text");
+    }
+}
+
+// The screens show table rows in fixed places: the spread takes every card of a visit, the
+// bench shows one material per cell and the book twelve products on its two pages.
+void ContentCheck::CheckWindows() {
+    if (auto spread = ChildCount("ZUIWinTarot", "TransCards")) {
+        std::map<std::string, int> visits;
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            for (const auto& prefix : groups_[g]) {
+                const std::string cards = prefix + std::to_string(++visits[prefix]) + "-";
+                std::size_t n = 0;
+                for (const cfg::Tarot* card : tables_->TbTarot.DataList()) n += card->ID.rfind(cards, 0) == 0 ? 1 : 0;
+                if (n != 0 && n != *spread) {
+                    Find("ZMgrGame.Dialogues[" + std::to_string(g) + "] " + prefix,
+                         "the spread holds " + std::to_string(*spread) + " cards, the visit \"" + cards + "\" has " + std::to_string(n));
+                }
+            }
+        }
+    }
+    if (auto cells = ChildCount("ZUIWinMake", "RTransCellList")) {
+        const auto& items = tables_->TbItem.DataList();
+        for (std::size_t i = *cells; i < items.size(); ++i) {
+            Find("TbItem " + std::to_string(items[i]->ID), "no bench cell shows it (" + std::to_string(*cells) + " cells)");
+        }
+    }
+    const auto& products = tables_->TbProduct.DataList();
+    for (std::size_t i = 12; i < products.size(); ++i) {
+        Find("TbProduct " + std::to_string(products[i]->ID), "the book's two pages show only twelve products");
     }
 }
 

@@ -47,6 +47,7 @@ private:
     void CheckFixedBlocks();
     void CheckScene();
     void CheckFlow();
+    void CheckWindows();
     void CheckTables();
     void CheckLine(const Where& at, const moxly::ZConfigDialogue& line, const std::vector<std::int32_t>& innerIds);
     void CheckFramework(const Where& at, const moxly::ZConfigDialogueCode& code, const std::vector<std::int32_t>& innerIds);

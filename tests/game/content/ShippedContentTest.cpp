@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,8 +142,8 @@ TEST(ShippedContent, EachBrokenNameIsReportedWhereItIs) {
 }
 
 // What a command can do depends on the window that plays its line; the check follows the
-// story from the blocks the code opens to tell.
-TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThem) {
+// story from the blocks the code opens to tell. The screens' fixed places bound the rows.
+TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThemAndRowsWhereTheyShow) {
     testing_support::TempDir dir;
     const std::filesystem::path res = std::filesystem::path(dir.Path()) / "Resources";
     std::filesystem::copy(Assets / "Resources", res, std::filesystem::copy_options::recursive);
@@ -159,6 +160,17 @@ TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThem) {
       "3": [{"FrameType": "big", "Content": "never"}],
       "4": [{"FrameType": "big", "Content": "a", "Codes": "0,cmd,tips,show,Start/11008|0,cmd,shake"}]
     })");
+    // A visit with a card short of the spread, and more materials than the bench has cells.
+    auto edit = [&](const char* table, const std::function<void(engine::Json&)>& fn) {
+        const auto path = (res / "Configs" / table).string() + ".json";
+        auto rows = engine::Json::parse(engine::Files::ReadAllText(path));
+        fn(rows);
+        engine::Files::WriteAllText(path, rows.dump());
+    };
+    edit("tbtarot", [](engine::Json& rows) { rows.erase(rows.begin() + 2); });
+    edit("tbitem", [](engine::Json& rows) {
+        for (int id : {109, 110, 111}) rows.push_back({{"ID", id}, {"Name", "x"}, {"Icon", "item_key"}});
+    });
     auto scene = engine::Json::parse(engine::Files::ReadAllText((Assets / "Scenes" / "Main.scene.json").string()));
     for (auto& node : scene["nodes"]) {
         if (!node.contains("components")) continue;
@@ -179,6 +191,8 @@ TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThem) {
         "Flow/1 line 4: \"tips\", \"show\" is never released in the talk screen",
         "Flow/1 line 4: \"shake\" finds no frame to shake in the talk screen",
         "Flow/3: no road of the story plays this block",
+        "ZMgrGame.Dialogues[0] Lily: the spread holds 3 cards, the visit \"Lily1-\" has 2",
+        "TbItem 111: no bench cell shows it (10 cells)",
     };
     EXPECT_EQ(findings, expected) << Lines(findings);
 }

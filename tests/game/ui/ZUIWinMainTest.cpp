@@ -5,6 +5,7 @@
 
 #include "StoryFixture.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/TMPLinkHighlight.h"
 #include "game/data/ZEStruct.h"
@@ -434,6 +435,29 @@ TEST_F(MainTest, VisitorPanelSlidesInWhenShown) {
     EXPECT_EQ(info->AnchoredPosition(), engine::Vec2(1100, 183));
     Frames(30);
     EXPECT_EQ(info->AnchoredPosition(), engine::Vec2(344, 183));
+}
+
+}  // namespace
+
+}  // namespace story_test
+
+namespace story_test {
+
+namespace {
+
+class MainWithRecordsTest : public StoryFixture {
+protected:
+    MainWithRecordsTest() : StoryFixture({"ZUIWinMain", "ZUIWinRecord"}) {}
+};
+
+TEST_F(MainWithRecordsTest, VisitorPanelButtonOpensTheRecords) {
+    auto main = Win<game::ZUIWinMain>("ZUIWinMain");
+    Open(main, "Talk/1/0");
+    Frames(60);
+    input.Tap(engine::RectTransformUtility::ScreenCenterOf(*scene.Find("Canvas/ZUIWinMain/CharaInfo/Btn")));
+    Settle();
+    EXPECT_TRUE(scene.Find("Canvas/ZUIWinRecord")->ActiveSelf());
+    EXPECT_EQ(CountSound("mouseclick"), 1);
 }
 
 }  // namespace
