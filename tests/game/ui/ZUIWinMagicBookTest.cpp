@@ -140,3 +140,24 @@ TEST_F(ZUIWinMagicBookTest, TheBenchButtonSoundsOnHover) {
 }
 
 }  // namespace game_ui_test
+
+namespace game_ui_test {
+
+TEST_F(ZUIWinMagicBookTest, RowsAfterTheTwelfthAreNeverShown) {
+    std::string rows = "[";
+    for (int i = 0; i < 14; ++i) {
+        rows += std::string(i ? "," : "") + R"({"ID": )" + std::to_string(300 + i) + R"(, "Name": "P)" + std::to_string(i) +
+                R"(", "Icon": "x", "IconBook": "x", "Usage": "u", "MaterialDescription": "m", "Materials": [101, 102]})";
+    }
+    ReplaceTable("tbproduct", rows + "]");
+    ShowWin("ZUIWinMagicBook");
+    EXPECT_EQ(EntriesShown(), 6);
+    EXPECT_EQ(TextOf(Book + "TransList/Entry5/Name"), "P5");
+    for (int i = 0; i < 3; ++i) Click(Book + "BtnNext");  // the page stays at 1
+    EXPECT_EQ(EntriesShown(), 6);
+    EXPECT_EQ(TextOf(Book + "TransList/Entry0/Name"), "P6");
+    EXPECT_EQ(TextOf(Book + "TransList/Entry5/Name"), "P11");
+    EXPECT_EQ(Errors(), V{});
+}
+
+}  // namespace game_ui_test
