@@ -20,12 +20,11 @@ namespace {
 
 const std::filesystem::path Assets(FS_SOURCE_ASSETS);
 
-// Errors and warnings, but for the first window that the title will be once it exists.
+// Errors and warnings.
 std::vector<std::string> Complaints(const testing_support::LogCapture& log) {
     std::vector<std::string> out;
     for (const auto& line : log.Lines()) {
         if (line.level != engine::LogLevel::Error && line.level != engine::LogLevel::Warning) continue;
-        if (line.text.find("(WinFirst)") != std::string::npos) continue;
         out.push_back(line.text);
     }
     return out;
@@ -69,6 +68,14 @@ TEST_F(MainSceneTest, TheGameSceneStartsUpHeadless) {
 
     ASSERT_TRUE(game::ZMgrGame::Ins);
     auto& g = *game::ZMgrGame::Ins;
+    // The title is the first window, and it shows no map.
+    auto title = scene.Find("Canvas/ZUIWinTitle");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->ActiveSelf());
+    EXPECT_EQ(moxly::ZMgrUI::Ins->WinList().front()->TypeName(), "ZUIWinTitle");
+    EXPECT_FALSE(g.MapNow());
+    g.MapChange("Shop");
+    scene.Frame(1.0 / 60);
     auto map = g.MapNow();
     ASSERT_TRUE(map);
     EXPECT_EQ(map->Name(), "Shop");
