@@ -22,6 +22,29 @@ std::string Lines(const std::vector<std::string>& findings) {
     return out;
 }
 
+// A copy of the shipped resources in dir, to break.
+std::filesystem::path CopyShipped(const testing_support::TempDir& dir) {
+    const std::filesystem::path res = std::filesystem::path(dir.Path()) / "Resources";
+    std::filesystem::copy(Assets / "Resources", res, std::filesystem::copy_options::recursive);
+    return res;
+}
+
+// The findings on res with a copy of the game scene whose components `edit` has changed.
+std::vector<std::string> CheckWithScene(const testing_support::TempDir& dir, const std::filesystem::path& res,
+                                        const std::function<void(engine::Json& component)>& edit) {
+    auto scene = engine::Json::parse(engine::Files::ReadAllText((Assets / "Scenes" / "Main.scene.json").string()));
+    for (auto& node : scene["nodes"]) {
+        if (!node.contains("components")) continue;
+        for (auto& c : node["components"]) edit(c);
+    }
+    const auto scenePath = std::filesystem::path(dir.Path()) / "Main.scene.json";
+    engine::Files::WriteAllText(scenePath.string(), scene.dump());
+    testing_support::ResourceRootScope root(res);
+    auto findings = game_test::ContentCheck(res, scenePath).Run();
+    engine::Resources::UnloadAll();
+    return findings;
+}
+
 TEST(ShippedContent, EveryNameTheStoryUsesLeadsSomewhere) {
     testing_support::ResourceRootScope root(Assets / "Resources");
     game_test::ContentCheck check(Assets / "Resources", Assets / "Scenes" / "Main.scene.json");
@@ -35,8 +58,7 @@ TEST(ShippedContent, EveryNameTheStoryUsesLeadsSomewhere) {
 // must be reported where it is.
 TEST(ShippedContent, EachBrokenNameIsReportedWhereItIs) {
     testing_support::TempDir dir;
-    const std::filesystem::path res = std::filesystem::path(dir.Path()) / "Resources";
-    std::filesystem::copy(Assets / "Resources", res, std::filesystem::copy_options::recursive);
+    const auto res = CopyShipped(dir);
     std::filesystem::remove(res / "Dialogues" / "End.json");
     engine::Files::WriteAllText((res / "Dialogues" / "Broken.json").string(), "{\"1\": [");
 
@@ -91,25 +113,15 @@ TEST(ShippedContent, EachBrokenNameIsReportedWhereItIs) {
     engine::Files::WriteAllText((res / "Dialogues" / "Bad.json").string(), engine::Json{{"1", lines}}.dump());
 
     // Visitors and interludes that are not there, a character without skeleton, no follow camera.
-    auto scene = engine::Json::parse(engine::Files::ReadAllText((Assets / "Scenes" / "Main.scene.json").string()));
-    for (auto& node : scene["nodes"]) {
-        if (!node.contains("components")) continue;
-        for (auto& c : node["components"]) {
-            if (c["type"] == "ZMgrGame") {
-                c["fields"]["Dialogues"] = engine::Json::parse(R"([{"DataList": ["Zed"]}])");
-                c["fields"]["DInters"] = engine::Json::array();
-                c["fields"]["Spines"] = engine::Json::parse(R"({"_keys": [{"_key": "Lily", "_value": "Skeletons/Lily"}]})");
-            }
-            if (c["type"] == "ZMgrDialogue") c["fields"].erase("CamFollow");
-            if (c["type"] == "ZPreloadRes") c["fields"]["ResDirsRel"] = engine::Json::array();
+    auto findings = CheckWithScene(dir, res, [](engine::Json& c) {
+        if (c["type"] == "ZMgrGame") {
+            c["fields"]["Dialogues"] = engine::Json::parse(R"([{"DataList": ["Zed"]}])");
+            c["fields"]["DInters"] = engine::Json::array();
+            c["fields"]["Spines"] = engine::Json::parse(R"({"_keys": [{"_key": "Lily", "_value": "Skeletons/Lily"}]})");
         }
-    }
-    const auto scenePath = std::filesystem::path(dir.Path()) / "Main.scene.json";
-    engine::Files::WriteAllText(scenePath.string(), scene.dump());
-
-    testing_support::ResourceRootScope root(res);
-    auto findings = game_test::ContentCheck(res, scenePath).Run();
-    engine::Resources::UnloadAll();
+        if (c["type"] == "ZMgrDialogue") c["fields"].erase("CamFollow");
+        if (c["type"] == "ZPreloadRes") c["fields"]["ResDirsRel"] = engine::Json::array();
+    });
 
     auto has = [&](const std::string& start, const std::string& text) {
         for (const auto& f : findings) {
@@ -145,8 +157,7 @@ TEST(ShippedContent, EachBrokenNameIsReportedWhereItIs) {
 // story from the blocks the code opens to tell. The screens' fixed places bound the rows.
 TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThemAndRowsWhereTheyShow) {
     testing_support::TempDir dir;
-    const std::filesystem::path res = std::filesystem::path(dir.Path()) / "Resources";
-    std::filesystem::copy(Assets / "Resources", res, std::filesystem::copy_options::recursive);
+    const auto res = CopyShipped(dir);
     // Played by the big-portrait window as an interlude, handed to the talk screen at line 4.
     engine::Files::WriteAllText((res / "Dialogues" / "Flow.json").string(), R"({
       "1": [
@@ -171,19 +182,9 @@ TEST(ShippedContent, CommandsAreCheckedInTheWindowThatPlaysThemAndRowsWhereTheyS
     edit("tbitem", [](engine::Json& rows) {
         for (int id : {109, 110, 111}) rows.push_back({{"ID", id}, {"Name", "x"}, {"Icon", "item_key"}});
     });
-    auto scene = engine::Json::parse(engine::Files::ReadAllText((Assets / "Scenes" / "Main.scene.json").string()));
-    for (auto& node : scene["nodes"]) {
-        if (!node.contains("components")) continue;
-        for (auto& c : node["components"]) {
-            if (c["type"] == "ZMgrGame") c["fields"]["DInters"].push_back("Flow/1");
-        }
-    }
-    const auto scenePath = std::filesystem::path(dir.Path()) / "Main.scene.json";
-    engine::Files::WriteAllText(scenePath.string(), scene.dump());
-
-    testing_support::ResourceRootScope root(res);
-    auto findings = game_test::ContentCheck(res, scenePath).Run();
-    engine::Resources::UnloadAll();
+    auto findings = CheckWithScene(dir, res, [](engine::Json& c) {
+        if (c["type"] == "ZMgrGame") c["fields"]["DInters"].push_back("Flow/1");
+    });
     const std::vector<std::string> expected{
         "Flow/1 line 0: \"phone\" fails in the big-portrait window",
         "Flow/1 line 1: links cannot be chosen in the big-portrait window",
