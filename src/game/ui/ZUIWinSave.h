@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/ZDataPersist.h"
 #include "moxly/ui/ZUIWin.h"
 
 namespace game {
@@ -30,7 +31,7 @@ protected:
 private:
     engine::Task<void> ContinueFromSlot();
     // False, with the player told why, when the record cannot be continued.
-    static bool CanContinue(const class ZDataPersist& record, bool reportedAlready);
+    static bool CanContinue(const ZDataPersist& record, bool reportedAlready);
 
     engine::Ref<engine::Sprite> SpSaveBG;
     engine::Ref<engine::Sprite> SpSaveMain;

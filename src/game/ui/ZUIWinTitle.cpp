@@ -49,16 +49,9 @@ moxly::ZMgrUI& Ui() { return moxly::ZMgrUI::Instance(); }
 class TimeScaleScope {
 public:
     explicit TimeScaleScope(float scale) { engine::Time::Current().SetTimeScale(scale); }
-    ~TimeScaleScope() { Restore(); }
+    ~TimeScaleScope() { engine::Time::Current().SetTimeScale(1); }
     TimeScaleScope(const TimeScaleScope&) = delete;
     TimeScaleScope& operator=(const TimeScaleScope&) = delete;
-    void Restore() {
-        if (active_) engine::Time::Current().SetTimeScale(1);
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
 };
 
 }  // namespace
