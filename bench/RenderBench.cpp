@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -148,6 +149,39 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["rasterised_after_warmup"] = static_cast<double>(renderer.Glyphs().RasterCount() - rasterised);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The same scene under a full-screen half-alpha layer (a dimmed screen behind a window), each
+// iteration drawing it with the layer and without, so that both figures come from one run.
+// Goal: at most 4 ms with the layer.
+void BM_RenderFrameWithTranslucentLayer(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    Build(scene);
+    auto layer = Place("Dim", scene.Find("Canvas").Get(), 0, 0, 0, 0);
+    layer->SetAnchorMin({0, 0});
+    layer->SetAnchorMax({1, 1});
+    layer->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
+    scene.Frame(1.0 / 60.0);
+    SoftwareDrawTarget target(1920, 1080);
+    Renderer renderer(target);
+    renderer.Draw(scene);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration with{}, without{};
+    for (auto _ : state) {
+        layer->SetActive(true);
+        auto t0 = Clock::now();
+        renderer.Draw(scene);
+        auto t1 = Clock::now();
+        layer->SetActive(false);
+        renderer.Draw(scene);
+        without += Clock::now() - t1;
+        with += t1 - t0;
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["ms_with_layer"] = std::chrono::duration<double, std::milli>(with).count() / n;
+    state.counters["ms_without"] = std::chrono::duration<double, std::milli>(without).count() / n;
+}
+BENCHMARK(BM_RenderFrameWithTranslucentLayer)->Unit(benchmark::kMillisecond);
 
 // The world of the game's scene: the main camera (100 pixels per unit), a full-screen map and
 // two characters of 500 x 800 pixels (opaque figures on clear pixels), breathing and blinking; `fading` puts the second one

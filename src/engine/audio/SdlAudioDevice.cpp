@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -18,12 +19,54 @@ namespace engine {
 namespace {
 // SDL_mixer has one output per process.
 bool mixerOpen = false;
+
+// SDL_mixer, and the two dozen codec and system libraries it brings, is loaded when the first
+// device opens rather than at every start: headless runs and tools never play a sound.
+struct MixerLibrary {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+};
+
+// Throws std::runtime_error when the library or one of its functions cannot be found. Kept
+// loaded to the end of the process.
+const MixerLibrary& Mixer() {
+    static const MixerLibrary library = [] {
+        void* handle = dlopen(FS_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) throw std::runtime_error(std::string("cannot load ") + FS_MIXER_LIBRARY + ": " + dlerror());
+        MixerLibrary m;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            if (!fn) throw std::runtime_error(std::string(FS_MIXER_LIBRARY) + " has no " + name);
+        };
+        bind(m.OpenAudio, "Mix_OpenAudio");
+        bind(m.QuerySpec, "Mix_QuerySpec");
+        bind(m.AllocateChannels, "Mix_AllocateChannels");
+        bind(m.HaltChannel, "Mix_HaltChannel");
+        bind(m.FreeChunk, "Mix_FreeChunk");
+        bind(m.CloseAudio, "Mix_CloseAudio");
+        bind(m.Playing, "Mix_Playing");
+        bind(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        bind(m.Volume, "Mix_Volume");
+        bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+        return m;
+    }();
+    return library;
+}
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(Options{}) {}
 
 SdlAudioDevice::SdlAudioDevice(Options options) {
     if (mixerOpen) throw std::runtime_error("SDL audio: a device is already open");
+    const MixerLibrary& mixer = Mixer();
     std::string error;
     {
         // Without a sound card the system's audio libraries print a page of diagnostics while
@@ -31,31 +74,31 @@ SdlAudioDevice::SdlAudioDevice(Options options) {
         StderrSilencer quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             error = SDL_GetError();
-        } else if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.chunkSize) < 0) {
+        } else if (mixer.OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.chunkSize) < 0) {
             error = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
     if (!error.empty()) throw std::runtime_error("SDL audio: " + error);
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &outputChannels_);
+    Mixer().QuerySpec(&frequency_, &format, &outputChannels_);
     format_ = format;
-    int count = Mix_AllocateChannels(std::max(options.mixerChannels, 1));
+    int count = Mixer().AllocateChannels(std::max(options.mixerChannels, 1));
     channelOwner_.assign(static_cast<std::size_t>(count), 0);
     mixerOpen = true;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     // Silence every channel before the buffers they read go away.
-    Mix_HaltChannel(-1);
-    for (auto& [_, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mixer().HaltChannel(-1);
+    for (auto& [_, c] : chunks_) Mixer().FreeChunk(c.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 
-int SdlAudioDevice::ChannelsPlaying() const { return Mix_Playing(-1); }
+int SdlAudioDevice::ChannelsPlaying() const { return Mixer().Playing(-1); }
 
 int SdlAudioDevice::MixerVolume(const VoiceParams& params) {
     if (params.mute || !std::isfinite(params.volume)) return 0;
@@ -100,7 +143,7 @@ Mix_Chunk* SdlAudioDevice::Acquire(const Voice& voice, ChunkKey& key) {
     std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format_) / 8) * static_cast<std::size_t>(outputChannels_);
     length -= length % frame;
     if (length == 0) return nullptr;
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(length));
+    c.chunk = Mixer().QuickLoad_RAW(c.data.data(), static_cast<Uint32>(length));
     if (!c.chunk) {
         Log::Error("cannot make a mixer chunk of audio clip '" + clip.Name() + "': " + Mix_GetError());
         return nullptr;
@@ -113,13 +156,13 @@ void SdlAudioDevice::Release(const ChunkKey& key) {
     auto it = chunks_.find(key);
     if (it == chunks_.end() || --it->second.users > 0) return;
     // Only voices that are gone used it, and their channels were halted with them.
-    Mix_FreeChunk(it->second.chunk);
+    Mixer().FreeChunk(it->second.chunk);
     chunks_.erase(it);
 }
 
 int SdlAudioDevice::FreeChannel() {
     for (std::size_t c = 0; c < channelOwner_.size(); ++c) {
-        if (Mix_Playing(static_cast<int>(c))) continue;
+        if (Mixer().Playing(static_cast<int>(c))) continue;
         if (VoiceId owner = channelOwner_[c]) {
             auto it = outputs_.find(owner);
             if (it != outputs_.end()) it->second.channel = -1;
@@ -128,7 +171,7 @@ int SdlAudioDevice::FreeChannel() {
         return static_cast<int>(c);
     }
     int first = static_cast<int>(channelOwner_.size());
-    int count = Mix_AllocateChannels(std::max(first * 2, 1));
+    int count = Mixer().AllocateChannels(std::max(first * 2, 1));
     channelOwner_.resize(static_cast<std::size_t>(count), 0);
     return first < count ? first : -1;
 }
@@ -137,8 +180,8 @@ void SdlAudioDevice::StartChannel(VoiceId id, Output& out, bool loop, const Voic
     int channel = FreeChannel();
     if (channel < 0) return;
     // The volume goes first so that no sample of the new voice mixes at the channel's old one.
-    Mix_Volume(channel, MixerVolume(params));
-    if (Mix_PlayChannel(channel, out.chunk, loop ? -1 : 0) < 0) {
+    Mixer().Volume(channel, MixerVolume(params));
+    if (Mixer().PlayChannelTimed(channel, out.chunk, loop ? -1 : 0, -1) < 0) {
         Log::Error(std::string("cannot play a sound: ") + Mix_GetError());
         return;
     }
@@ -151,7 +194,7 @@ void SdlAudioDevice::HaltIfOwned(VoiceId id, Output& out) {
     if (out.channel < 0) return;
     auto c = static_cast<std::size_t>(out.channel);
     if (c < channelOwner_.size() && channelOwner_[c] == id) {
-        Mix_HaltChannel(out.channel);
+        Mixer().HaltChannel(out.channel);
         channelOwner_[c] = 0;
     }
     out.channel = -1;
@@ -177,7 +220,7 @@ void SdlAudioDevice::OnVoiceChanged(VoiceId id, const Voice& voice, const VoiceP
     auto it = outputs_.find(id);
     if (it == outputs_.end() || it->second.channel < 0) return;
     if (channelOwner_[static_cast<std::size_t>(it->second.channel)] != id) return;
-    if (MixerVolume(voice.params) != MixerVolume(before)) Mix_Volume(it->second.channel, MixerVolume(voice.params));
+    if (MixerVolume(voice.params) != MixerVolume(before)) Mixer().Volume(it->second.channel, MixerVolume(voice.params));
 }
 
 void SdlAudioDevice::Update(double now) {
@@ -185,7 +228,7 @@ void SdlAudioDevice::Update(double now) {
         const Voice* voice = FindVoice(id);
         if (!voice || !out.chunk) continue;
         bool sounding = out.channel >= 0 && channelOwner_[static_cast<std::size_t>(out.channel)] == id &&
-                        Mix_Playing(out.channel);
+                        Mixer().Playing(out.channel);
         bool playing = voice->clock.IsPlaying(now);
         if (!playing && sounding && out.loopingChannel) {
             HaltIfOwned(id, out);  // looping was switched off and the clip has come to its end

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define FS_BLEND_AVX2 1
+#endif
 
 
 namespace engine {
@@ -72,10 +76,87 @@ inline void PutOver(std::uint32_t& d, std::uint32_t rgb, std::uint32_t a) {
     d = (outA << 24) | ch(16) | ch(8) | ch(0);
 }
 
+#if defined(FS_BLEND_AVX2)
+// Eight pixels at a time where the processor has AVX2 (asked once); the same arithmetic as
+// the four-pixel and one-pixel forms, which finish what is left. Return how many were done.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#define FS_AVX2 __attribute__((target("avx2")))
+
+// x / 255 rounded, for x up to 255 * 255.
+FS_AVX2 inline __m256i Div255Avx2(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Two pixels per 128-bit half in 16-bit lanes: the texel s tinted, over d.
+FS_AVX2 inline __m256i SpanHalfAvx2(__m256i s16, __m256i d16, __m256i tint, bool tinted) {
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    if (tinted) s16 = Div255Avx2(_mm256_mullo_epi16(s16, tint));
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    s16 = _mm256_or_si256(_mm256_and_si256(s16, colourLanes), alphaLane);
+    __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return Div255Avx2(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, inv)));
+}
+
+FS_AVX2 int BlendSpanAvx2(std::uint32_t* d, const std::uint32_t* src, const int* cols, int n, SDL_Color c, bool contiguous) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i t = contiguous ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + cols[i]))
+                               : _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
+                                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + i)), 4);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(t, 24), zero)) == -1) continue;
+        __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = SpanHalfAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(dst, zero), tint, tinted);
+        __m256i hi = SpanHalfAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(dst, zero), tint, tinted);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+// Colour lanes: (s * a + d * inv + 128) >> 8, sourceTimesA holding s * a + 128. The alpha
+// lane: a + d * inv / 255, rounded.
+FS_AVX2 inline __m256i SolidHalfAvx2(__m256i d16, __m256i sourceTimesA, __m256i alpha, __m256i inv) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    __m256i scaled = _mm256_mullo_epi16(d16, inv);
+    __m256i colour = _mm256_srli_epi16(_mm256_add_epi16(sourceTimesA, scaled), 8);
+    __m256i t = _mm256_add_epi16(scaled, _mm256_set1_epi16(128));
+    __m256i over = _mm256_add_epi16(alpha, _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8));
+    return _mm256_or_si256(_mm256_andnot_si256(alphaLanes, colour), _mm256_and_si256(alphaLanes, over));
+}
+
+FS_AVX2 int BlendSolidAvx2(std::uint32_t* d, int n, std::uint32_t rgb, std::uint32_t a) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inv = _mm256_set1_epi16(static_cast<short>(255 - a));
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(a));
+    const short r = static_cast<short>(((rgb >> 16) & 255) * a + 128), g = static_cast<short>(((rgb >> 8) & 255) * a + 128),
+                b = static_cast<short>((rgb & 255) * a + 128);
+    const __m256i source = _mm256_set_epi16(0, r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = SolidHalfAvx2(_mm256_unpacklo_epi8(dst, zero), source, alpha, inv);
+        __m256i hi = SolidHalfAvx2(_mm256_unpackhi_epi8(dst, zero), source, alpha, inv);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#undef FS_AVX2
+#endif
+
 // Blends n texels (src at the given columns) tinted by c onto d: each channel of the texel is
 // multiplied by the tint's, then drawn over d with the resulting alpha.
 inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* cols, int n, SDL_Color c, bool contiguous) {
     int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = BlendSpanAvx2(d, src, cols, n, c, contiguous);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes (two pixels per register).
     const __m128i zero = _mm_setzero_si128();
@@ -121,6 +202,41 @@ inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* col
         std::uint32_t rgb = Tinted(t, c, a);
         Put(d[i], rgb, a);
     }
+}
+
+// Blend() of one colour (alpha 1..254) over n pixels, with the same arithmetic, four pixels at
+// a time where SSE2 is there: a full-screen translucent layer was the costliest thing drawn.
+inline void BlendSolid(std::uint32_t* d, int n, std::uint32_t rgb, std::uint32_t a) {
+    int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = BlendSolidAvx2(d, n, rgb, a);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto a16 = static_cast<short>(a);
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i alpha = _mm_set1_epi16(a16);
+    // Colour lanes: (s * a + d * inv + 128) >> 8. The alpha lane: a + d * inv / 255, rounded.
+    const short r = static_cast<short>(((rgb >> 16) & 255) * a + 128), g = static_cast<short>(((rgb >> 8) & 255) * a + 128),
+                b = static_cast<short>((rgb & 255) * a + 128);
+    const __m128i source = _mm_set_epi16(0, r, g, b, 0, r, g, b);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    auto half = [&](__m128i d16) {
+        __m128i scaled = _mm_mullo_epi16(d16, inv);
+        __m128i colour = _mm_srli_epi16(_mm_add_epi16(source, scaled), 8);
+        __m128i t = _mm_add_epi16(scaled, round);
+        __m128i over = _mm_add_epi16(alpha, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, over));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = half(_mm_unpacklo_epi8(dst, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Blend(d[i], rgb, a);
 }
 
 // First pixel whose centre is at or past the edge.
@@ -312,7 +428,7 @@ void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Ve
             std::uint32_t* d = Row(y);
             if (c.a == 255) std::fill(d + x0, d + x1, 0xFF000000u | rgb);
             else if (layer_) for (int x = x0; x < x1; ++x) PutOver(d[x], rgb, c.a);
-            else for (int x = x0; x < x1; ++x) d[x] = Blend(d[x], rgb, c.a);
+            else BlendSolid(d + x0, x1 - x0, rgb, c.a);
         }
         return;
     }

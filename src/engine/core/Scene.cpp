@@ -48,6 +48,33 @@ bool Scene::ByOrder(const Ref<Component>& a, const Ref<Component>& b) {
     return a.Get()->seq_ < b.Get()->seq_;
 }
 
+void Scene::SortByOrder(std::vector<Ref<Component>>& list) {
+    // The keys are read once, in list order: comparing through the handles missed the cache
+    // at every comparison of a long list (a big scene's load).
+    struct Key {
+        int order;
+        std::uint64_t seq;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    bool sorted = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Component& c = *list[i].Get();
+        keys.push_back({c.order_, c.seq_, i});
+        if (i > 0 && ByOrder(list[i], list[i - 1])) sorted = false;
+    }
+    if (sorted) return;
+    // Sequence numbers are unique, so this order is the stable one.
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    std::vector<Ref<Component>> out;
+    out.reserve(list.size());
+    for (const Key& k : keys) out.push_back(std::move(list[k.index]));
+    list.swap(out);
+}
+
 Scene::Scene() : previous_(current) { current = this; }
 
 Scene::~Scene() {
@@ -125,7 +152,7 @@ void Scene::CommitBatch() {
     std::vector<Ref<Component>> list;
     list.swap(batchComponents_);
     for (auto& c : list) c.Get()->inBatch_ = false;
-    std::stable_sort(list.begin(), list.end(), ByOrder);
+    SortByOrder(list);
     for (auto& c : list) {
         Component& comp = *c.Get();
         if (!comp.IsAlive() || comp.created_ || !comp.node_.Get() || !comp.node_.Get()->ActiveInHierarchy()) continue;
@@ -163,7 +190,7 @@ void Scene::DeactivateComponent(Component& c) {
 void Scene::ActivateTree(Node& root) {
     std::vector<Ref<Component>> list;
     CollectActive(root, list);
-    std::stable_sort(list.begin(), list.end(), ByOrder);
+    SortByOrder(list);
     for (auto& c : list) {
         Component& comp = *c.Get();
         if (comp.node_.Get() && comp.node_.Get()->ActiveInHierarchy()) ActivateComponent(comp);
@@ -288,7 +315,7 @@ void Scene::RunStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Ref<Component>> list;
         list.swap(pendingStarts_);
-        std::stable_sort(list.begin(), list.end(), ByOrder);
+        SortByOrder(list);
         for (auto& r : list) {
             Component& c = *r.Get();
             c.startQueued_ = false;

@@ -93,6 +93,7 @@ private:
     };
 
     static bool ByOrder(const Ref<Component>& a, const Ref<Component>& b);
+    static void SortByOrder(std::vector<Ref<Component>>& list);
     void AttachRoot(Ref<Node> node);
     void DetachRoot(Node& node);
     void OnComponentAdded(Component& c);

@@ -28,10 +28,6 @@ bool IsWide(char32_t cp) {
 }  // namespace
 
 Font::Font(std::string file, int faceIndex) : file_(std::move(file)), face_(faceIndex) {
-    for (int i = 0; i < 2; ++i) {
-        bmp_[i].resize(0x10000);
-        known_[i].assign(0x10000, 0);
-    }
     if (!EnsureTtf()) return;
     regular_ = TTF_OpenFontIndex(file_.c_str(), kReferenceSize, face_);
     if (!regular_) {
@@ -60,11 +56,14 @@ Font& Font::Default() {
 const GlyphMetrics& Font::Glyph(char32_t cp, bool bold) {
     int k = bold ? 1 : 0;
     if (cp < 0x10000) {
-        if (!known_[k][cp]) {
-            bmp_[k][cp] = Measure(cp, bold);
-            known_[k][cp] = 1;
+        auto& page = bmp_[k][cp >> 8];
+        if (!page) page = std::make_unique<GlyphPage>();
+        const auto i = cp & 0xFF;
+        if (!page->known[i]) {
+            page->glyph[i] = Measure(cp, bold);
+            page->known[i] = 1;
         }
-        return bmp_[k][cp];
+        return page->glyph[i];
     }
     auto it = astral_[k].find(cp);
     if (it == astral_[k].end()) it = astral_[k].emplace(cp, Measure(cp, bold)).first;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/text/GlyphMetrics.h"
 
@@ -41,6 +41,12 @@ public:
 private:
     GlyphMetrics Measure(char32_t cp, bool bold);
 
+    // 256 code points of the basic multilingual plane.
+    struct GlyphPage {
+        std::array<GlyphMetrics, 256> glyph{};
+        std::array<std::uint8_t, 256> known{};
+    };
+
     std::string file_;
     int face_;
     _TTF_Font* regular_ = nullptr;
@@ -48,9 +54,9 @@ private:
     float ascent_ = 0.8f;
     float descent_ = -0.2f;
     float lineHeight_ = 1.2f;
-    // Basic multilingual plane in flat tables (filled on demand), the rest in maps.
-    std::vector<GlyphMetrics> bmp_[2];
-    std::vector<std::uint8_t> known_[2];
+    // The basic multilingual plane in pages made as their first glyph is asked for (a text
+    // touches a few: whole tables cost megabytes at start-up), the rest in maps.
+    std::array<std::unique_ptr<GlyphPage>, 256> bmp_[2];
     std::unordered_map<char32_t, GlyphMetrics> astral_[2];
 };
 
