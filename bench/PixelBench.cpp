@@ -55,27 +55,19 @@ void BM_BlendPlainColour(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendPlainColour)->Unit(benchmark::kMillisecond);
 
+// A translucent picture of range(0) pixels square over the whole frame: drawn at its size
+// (1920: contiguous texels) or scaled up (256: texels gathered), under a tint when scaled.
 void BM_BlendPicture(benchmark::State& state) {
     SoftwareDrawTarget target(kW, kH);
-    auto* picture = Translucent(target, kW, kH);
+    const int size = static_cast<int>(state.range(0));
+    auto* picture = size >= kW ? Translucent(target, kW, kH) : Translucent(target, size, size);
     DrawTarget::Vertex v[4];
-    Quad(v, 0, 0, kW, kH, {255, 255, 255, 255});
+    Quad(v, 0, 0, kW, kH, size >= kW ? SDL_Color{255, 255, 255, 255} : SDL_Color{255, 230, 200, 230});
     for (auto _ : state) target.DrawQuad(picture, false, v);
     target.DestroyPicture(picture);
     PerPixel(state);
 }
-BENCHMARK(BM_BlendPicture)->Unit(benchmark::kMillisecond);
-
-void BM_BlendScaledPicture(benchmark::State& state) {
-    SoftwareDrawTarget target(kW, kH);
-    auto* picture = Translucent(target, 256, 256);
-    DrawTarget::Vertex v[4];
-    Quad(v, 0, 0, kW, kH, {255, 230, 200, 230});
-    for (auto _ : state) target.DrawQuad(picture, false, v);
-    target.DestroyPicture(picture);
-    PerPixel(state);
-}
-BENCHMARK(BM_BlendScaledPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendPicture)->Arg(kW)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
