@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/assets/StreamingAssets.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/storage/Files.h"
 
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.dataDir) engine::Files::SetDataFolder(*options.dataDir);
+        if (options.seed) engine::Random::Seed(static_cast<std::uint64_t>(*options.seed));
         const std::filesystem::path assets(FS_SOURCE_ASSETS);
         engine::Resources::SetRoot(options.resources ? std::filesystem::path(*options.resources) : assets / "Resources");
         engine::StreamingAssets::SetRoot(assets / "StreamingAssets");

@@ -35,6 +35,8 @@ namespace {
 
 constexpr int HPMax = 6;
 constexpr const char* BlockHPOut = "End/10011";
+// The ending number of running out of hearts, after the right (1) and the wrong (2) accusation.
+constexpr std::int32_t EndIndexHPOut = 3;
 constexpr const char* BlockNoVisitor = "End/10008";
 constexpr const char* VisitorBlockSuffix = "/10010";
 constexpr const char* TipMake = "Start/11004";
@@ -286,7 +288,12 @@ void ZCtrlDialogueCode::Hp(Win& win, Code& code) {
     persist.HP = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, HPMax));
     Events().Dispatch(ZEStruct::MainHPRefresh{});
     if (d < 0) moxly::ZMgrAudio::Instance().SoundPlay("hit");
-    if (persist.HP == 0) StateOf(win)->DNextInfo = BlockHPOut;
+    if (persist.HP == 0) {
+        // The ending window's caption reads the number when it opens; only the accusation sets
+        // the other two.
+        Data().Temp.EndIndex = EndIndexHPOut;
+        StateOf(win)->DNextInfo = BlockHPOut;
+    }
 }
 
 void ZCtrlDialogueCode::Chara(Win&, Code& code) {

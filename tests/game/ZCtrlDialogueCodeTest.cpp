@@ -108,7 +108,7 @@ TEST_F(ZCtrlDialogueCodeTest, AnInterludeWithNoBlocksChangesNothing) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
-TEST_F(ZCtrlDialogueCodeTest, HpIsClampedWithTheSoundAndTheJumpWhenItRunsOut) {
+TEST_F(ZCtrlDialogueCodeTest, HpIsClampedWithTheSoundAndTheJumpToTheThirdEndingWhenItRunsOut) {
     struct Case {
         int hp;
         int block;
@@ -131,8 +131,11 @@ TEST_F(ZCtrlDialogueCodeTest, HpIsClampedWithTheSoundAndTheJumpWhenItRunsOut) {
         log.Clear();
         events.clear();
         Persist().HP = c.hp;
+        data->Temp.EndIndex = 0;
         Run(c.block);
         EXPECT_EQ(Persist().HP, c.after);
+        // Running out leads to the third ending, whose caption reads its number.
+        EXPECT_EQ(data->Temp.EndIndex, c.jump.empty() ? 0 : 3);
         EXPECT_EQ(events, V{"MainHPRefresh"});
         EXPECT_EQ(SoundsPlayed(), c.hit ? V{"hit"} : V{});
         EXPECT_EQ(Jump(), c.jump);

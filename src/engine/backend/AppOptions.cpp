@@ -32,6 +32,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         else if (a == "--script") o.script = value();
         else if (a == "--frames") o.frames = ParseCount(a, value());
         else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--seed") o.seed = ParseCount(a, value());
         else if (a == "--resources") o.resources = value();
         else if (a == "--scene") o.scene = value();
         else if (a == "--screenshot") {
@@ -57,6 +58,7 @@ const char* AppOptions::Usage() {
            "  --script FILE       run an automation script\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      per-user data folder\n"
+           "  --seed N            seed the random generator (the same N, the same visitors)\n"
            "  --resources DIR     resource root (default: the shipped assets/Resources)\n"
            "  --scene PATH        scene file to load\n"
            "  --screenshot FILE   write a picture of the last frame (FILE ends in .png, .jpg or .jpeg)\n";

@@ -13,6 +13,7 @@ struct AppOptions {
     std::optional<std::string> script;      // automation script to run
     std::optional<int> frames;              // stop after this many frames
     std::optional<std::string> dataDir;     // per-user data folder
+    std::optional<int> seed;                // random seed (else a new one each run)
     std::optional<std::string> resources;   // resource root
     std::optional<std::string> scene;       // scene file to load
     std::optional<std::string> screenshot;  // picture of the last frame (.png, .jpg, .jpeg)

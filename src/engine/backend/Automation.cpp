@@ -117,41 +117,60 @@ void Automation::AfterFrame(App& app) {
 
 Ref<Node> Automation::Require(const AutomationCommand& cmd, App& app, const std::string& path, bool mustBeActive) {
     Scene& scene = app.GetScene();
-    if (auto node = scene.Find(path)) {
-        if (mustBeActive && !node->ActiveInHierarchy()) {
-            Fail(cmd, std::string("the node is not active") + (node->ActiveSelf() ? " (a parent is inactive)" : ""));
-            return {};
-        }
-        return node;
+    Ref<Node> node = scene.Find(path);
+    if (!node) node = Walk(cmd, scene, path);
+    if (!node) return {};
+    if (mustBeActive && !node->ActiveInHierarchy()) {
+        Fail(cmd, std::string("the node is not active") + (node->ActiveSelf() ? " (a parent is inactive)" : ""));
+        return {};
     }
-    // Say how far the path got, and what was there instead.
+    return node;
+}
+
+Ref<Node> Automation::Walk(const AutomationCommand& cmd, Scene& scene, const std::string& path) {
+    // Step by step, so that "Name[N]" can pick the N-th of several children of one name (the
+    // bubbles of a chat), and a miss can say how far the path got and what was there instead.
     std::size_t start = 0;
     Ref<Node> at;
     std::string walked;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string name = part;
+        std::size_t index = 0;
+        std::size_t open = part.rfind('[');
+        if (open != std::string::npos && part.size() > open + 2 && part.back() == ']' &&
+            part.find_first_not_of("0123456789", open + 1) == part.size() - 1) {
+            name = part.substr(0, open);
+            index = std::stoul(part.substr(open + 1, part.size() - open - 2));
+        }
         Ref<Node> next;
         const auto& candidates = at ? at->Children() : scene.Roots();
+        // A node literally named "Name[N]" is taken as named.
         for (auto& c : candidates) {
-            if (c && c->Name() == name) {
+            if (c && c->Name() == part) {
                 next = c;
                 break;
             }
         }
+        std::size_t seen = 0;
+        for (auto& c : candidates) {
+            if (next) break;
+            if (c && c->Name() == name && seen++ == index) next = c;
+        }
         if (!next) {
             // The command line already shows the path: say only where it breaks off.
-            Fail(cmd, at ? "no such node: '" + walked + "' has no child '" + name + "'; its children: " + Join(candidates)
-                         : "no such node: no root named '" + name + "'; the roots: " + Join(candidates));
+            std::string what = name == part ? "'" + name + "'" : "'" + part + "' (only " + std::to_string(seen) + " named '" + name + "')";
+            Fail(cmd, at ? "no such node: '" + walked + "' has no child " + what + "; its children: " + Join(candidates)
+                         : "no such node: no root named " + what + "; the roots: " + Join(candidates));
             return {};
         }
-        walked += (walked.empty() ? "" : "/") + name;
+        walked += (walked.empty() ? "" : "/") + part;
         at = next;
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
-    Fail(cmd, "no such node");
-    return {};
+    return at;
 }
 
 Vec2 Automation::CentreOf(const Node& node) const {

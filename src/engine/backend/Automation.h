@@ -13,6 +13,7 @@ namespace engine {
 
 class App;
 class Node;
+class Scene;
 
 // Runs an automation script against a running app through the real input path: pointer events
 // and actions go into the scene's Input, which routes them through the event system on the next
@@ -53,6 +54,7 @@ private:
     void Run(const AutomationCommand& cmd, App& app);
     void Fail(const AutomationCommand& cmd, const std::string& message);
     Ref<Node> Require(const AutomationCommand& cmd, App& app, const std::string& path, bool mustBeActive);
+    Ref<Node> Walk(const AutomationCommand& cmd, Scene& scene, const std::string& path);
     Vec2 CentreOf(const Node& node) const;
     void Dump(const Node& node, int depth) const;
     static std::string TextOf(const Node& node, bool& has);

@@ -190,6 +190,27 @@ TEST(AutomationTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
     }
 }
 
+TEST(AutomationTest, AnIndexPicksOneOfSeveralChildrenOfOneName) {
+    testing_support::LogCapture quiet;
+    AutomationRun run;
+    auto canvas = run.app->GetScene().Find("Canvas");
+    for (const char* text : {"first", "second"}) Node::Create("Twin", canvas.Get())->AddComponent<Text>()->SetText(text);
+    Node::Create("Odd[1]", canvas.Get())->AddComponent<Text>()->SetText("literal");
+    EXPECT_EQ(run.Run("expect-text Canvas/Twin first\n"
+                      "expect-text Canvas/Twin[0] first\n"
+                      "expect-text Canvas/Twin[1] second\n"
+                      "expect-text Canvas/Odd[1] literal\n"),
+              0)
+        << run.err.str();
+
+    AutomationRun missing;
+    canvas = missing.app->GetScene().Find("Canvas");
+    Node::Create("Twin", canvas.Get());
+    EXPECT_EQ(missing.Run("expect-hidden Canvas/Twin[1]/Text\n"), 1);
+    EXPECT_EQ(missing.err.str(), "t.e2e:1: expect-hidden Canvas/Twin[1]/Text: no such node: 'Canvas' has no child 'Twin[1]' "
+                                 "(only 1 named 'Twin'); its children: Button, Label, A, B, Field, Hidden, Overlay, Twin\n");
+}
+
 TEST(AutomationTest, LogLinesAndTheTreeDump) {
     testing_support::LogCapture quiet;
     AutomationRun run;
