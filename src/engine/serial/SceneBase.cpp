@@ -55,8 +55,12 @@ SceneBase::Json SceneBase::Read(const std::filesystem::path& file) {
     if (!in) throw SerialError("cannot open scene file " + file.string());
     std::ostringstream buf;
     buf << in.rdbuf();
+    return Parse(buf.str(), file.string());
+}
+
+SceneBase::Json SceneBase::Parse(std::string_view text, const std::string& source) {
     try {
-        return JsonNode::ParseTree(buf.str(), file.string());
+        return JsonNode::ParseTree(text, source);
     } catch (const std::runtime_error& e) {
         throw SerialError(e.what());
     }

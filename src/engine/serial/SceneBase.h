@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -28,6 +29,7 @@ public:
 
     // The text of a scene file, parsed; a failure is a SerialError.
     static Json Read(const std::filesystem::path& file);
+    static Json Parse(std::string_view text, const std::string& source);
 
 private:
     static Json Resolve(const Json& document, const std::string& source, int depth);

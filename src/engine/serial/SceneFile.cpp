@@ -4,7 +4,6 @@
 #include "engine/serial/SceneReader.h"
 #include "engine/serial/SceneWriter.h"
 #include "engine/serial/SerialError.h"
-#include "engine/json/JsonNode.h"
 
 namespace engine {
 
@@ -21,13 +20,7 @@ std::vector<Ref<Node>> SceneFile::Load(Scene& scene, const std::filesystem::path
 }
 
 std::vector<Ref<Node>> SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& source) {
-    Json doc;
-    try {
-        doc = JsonNode::ParseTree(text, source);
-    } catch (const std::runtime_error& e) {
-        throw SerialError(e.what());
-    }
-    return LoadJson(scene, doc, source);
+    return LoadJson(scene, SceneBase::Parse(text, source), source);
 }
 
 std::vector<Ref<Node>> SceneFile::LoadJson(Scene& scene, const Json& file, const std::string& source) {
