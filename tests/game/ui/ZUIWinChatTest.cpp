@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StoryFixture.h"
+#include "WindowFixture.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/ui/ZUIWinEndTalk.h"
@@ -14,9 +14,9 @@ namespace game_test {
 
 namespace {
 
-class ChatTest : public StoryFixture {
+class ChatTest : public WindowFixture {
 protected:
-    ChatTest() : StoryFixture({"ZUIWinPhone", "ZUIWinEndTalk"}) {
+    ChatTest() : WindowFixture({"ZUIWinPhone", "ZUIWinEndTalk"}) {
         phone = Win<game::ZUIWinPhone>("ZUIWinPhone");
         endTalk = Win<game::ZUIWinEndTalk>("ZUIWinEndTalk");
     }
