@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "StoryFixture.h"
+#include "WindowFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/data/ZEStruct.h"
@@ -11,15 +11,15 @@
 #include "game/ui/ZUIWinMain.h"
 #include "moxly/managers/ZMgrEvent.h"
 
-namespace story_test {
+namespace game_test {
 
 namespace {
 
 using game::ZEStruct;
 
-class DialogueMainTest : public StoryFixture {
+class DialogueMainTest : public WindowFixture {
 protected:
-    DialogueMainTest() : StoryFixture({"ZUIWinMain", "ZUIWinDialogueMain"}) {
+    DialogueMainTest() : WindowFixture({"ZUIWinMain", "ZUIWinDialogueMain"}) {
         main = Win<game::ZUIWinMain>("ZUIWinMain");
         dmain = Win<game::ZUIWinDialogueMain>("ZUIWinDialogueMain");
         next = scene.Find("Canvas/ZUIWinDialogueMain/BtnNext");
@@ -170,4 +170,4 @@ TEST_F(DialogueMainTest, FastKeyAdvancesEveryFrame) {
 
 }  // namespace
 
-}  // namespace story_test
+}  // namespace game_test

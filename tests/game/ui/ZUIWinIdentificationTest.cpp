@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/ui/Text.h"
 #include "moxly/managers/ZMgrDialogue.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -16,9 +16,9 @@ std::string File(int j) { return Id + "List/File" + std::to_string(j); }
 
 }  // namespace
 
-class ZUIWinIdentificationTest : public UiFixture {
+class ZUIWinIdentificationTest : public WindowFixture {
 protected:
-    ZUIWinIdentificationTest() : UiFixture({"ZUIWinIdentification", "ZUIWinRecord"}) {
+    ZUIWinIdentificationTest() : WindowFixture({"ZUIWinIdentification", "ZUIWinRecord"}) {
         Persist().CharaList = {"Lily"};
         Temp().CharaNow = "Lily";
     }
@@ -86,4 +86,4 @@ TEST_F(ZUIWinIdentificationTest, TheRecordsOpenAboveAndHoveringAFileSounds) {
     EXPECT_EQ(Errors(), V{});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

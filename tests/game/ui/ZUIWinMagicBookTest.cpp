@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/ui/Text.h"
 #include "game/data/ZEStruct.h"
 #include "game/ui/ZUIWinMagicBook.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -17,9 +17,9 @@ const std::string Book = "ZUIWinMagicBook/";
 
 }  // namespace
 
-class ZUIWinMagicBookTest : public UiFixture {
+class ZUIWinMagicBookTest : public WindowFixture {
 protected:
-    ZUIWinMagicBookTest() : UiFixture({"ZUIWinMagicBook", "ZUIWinMake"}) {}
+    ZUIWinMagicBookTest() : WindowFixture({"ZUIWinMagicBook", "ZUIWinMake"}) {}
     bool Shown(const std::string& path) const { return At(path)->ActiveSelf(); }
     std::string TextOf(const std::string& path) const { return At(path)->GetComponent<engine::Text>()->GetText(); }
     int EntriesShown() const {
@@ -139,9 +139,9 @@ TEST_F(ZUIWinMagicBookTest, TheBenchButtonSoundsOnHover) {
     EXPECT_EQ(SoundsPlayed(), V{"mouseselect"});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test
 
-namespace game_ui_test {
+namespace game_test {
 
 TEST_F(ZUIWinMagicBookTest, RowsAfterTheTwelfthAreNeverShown) {
     std::string rows = "[";
@@ -160,4 +160,4 @@ TEST_F(ZUIWinMagicBookTest, RowsAfterTheTwelfthAreNeverShown) {
     EXPECT_EQ(Errors(), V{});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

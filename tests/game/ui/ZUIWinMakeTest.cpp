@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -11,7 +11,7 @@
 #include "game/data/ZEStruct.h"
 #include "game/ui/ZUIWinMake.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -27,9 +27,9 @@ constexpr int MoonHerb = 0, Feather = 1, RoseOil = 3;
 
 }  // namespace
 
-class ZUIWinMakeTest : public UiFixture {
+class ZUIWinMakeTest : public WindowFixture {
 protected:
-    ZUIWinMakeTest() : UiFixture({"ZUIWinMake"}) {
+    ZUIWinMakeTest() : WindowFixture({"ZUIWinMake"}) {
         ShowWin("ZUIWinMake");
         ClearNotes();
     }
@@ -268,4 +268,4 @@ TEST_F(ZUIWinMakeTest, ASecondAlertRestartsTheFadeWithItsText) {
     EXPECT_FALSE(Shown(Alert));
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ZUIWinTarot.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -34,9 +34,9 @@ constexpr const char* Rows = R"([
 
 }  // namespace
 
-class ZUIWinTarotTest : public UiFixture {
+class ZUIWinTarotTest : public WindowFixture {
 protected:
-    ZUIWinTarotTest() : UiFixture({"ZUIWinTarot"}) {
+    ZUIWinTarotTest() : WindowFixture({"ZUIWinTarot"}) {
         ReplaceTable("tbtarot", Rows);
         Visit({"lily"});
     }
@@ -291,4 +291,4 @@ TEST_F(ZUIWinTarotTest, AfterTheLastCoinNoCoinButton) {
     EXPECT_TRUE(Copy()->Find("Front")->ActiveSelf());
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test
