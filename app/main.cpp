@@ -3,10 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-#include "DemoScene.h"
 #include "engine/backend/App.h"
 #include "engine/backend/Automation.h"
 #include "engine/backend/AutomationError.h"
@@ -25,10 +23,8 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 5;
 
 // The scene a run starts on: --scene PATH (a file, or PATH.scene.json, as given or under the
-// shipped assets folder), else the shipped scene when it exists, else the demo; --scene demo
-// is the demo, built in code.
-std::optional<std::filesystem::path> SceneFileFor(const std::optional<std::string>& scene) {
-    if (scene && *scene == "demo") return std::nullopt;
+// shipped assets folder), else the shipped scene. Empty when there is none: the run is refused.
+std::filesystem::path SceneFileFor(const std::optional<std::string>& scene, std::string& why) {
     const std::filesystem::path assets(FS_SOURCE_ASSETS);
     auto isFile = [](const std::filesystem::path& p) {
         std::error_code ec;
@@ -37,22 +33,16 @@ std::optional<std::filesystem::path> SceneFileFor(const std::optional<std::strin
     if (!scene) {
         auto shipped = assets / "Scenes" / "Main.scene.json";
         if (isFile(shipped)) return shipped;
-        return std::nullopt;
+        why = "no scene to start on: the shipped scene " + shipped.string() + " is missing (give one with --scene PATH)";
+        return {};
     }
     for (const auto& candidate : {std::filesystem::path(*scene), std::filesystem::path(*scene + ".scene.json"),
                                   assets / (*scene + ".scene.json")}) {
         if (isFile(candidate)) return candidate;
     }
-    throw std::runtime_error("no scene file " + *scene + " (nor " + *scene + ".scene.json, here or under " + assets.string() + ")");
-}
-
-void LoadScene(engine::App& app) {
-    if (auto file = SceneFileFor(app.Options().scene)) {
-        engine::SceneFile::Load(app.GetScene(), *file);
-        engine::Log::Info("scene " + file->string() + " loaded");
-    } else {
-        DemoScene::Build(app.GetScene());
-    }
+    why = "--scene " + *scene + ": no scene file " + *scene + " (nor " + *scene + ".scene.json, here or under " +
+          assets.string() + ")";
+    return {};
 }
 
 }  // namespace
@@ -76,6 +66,12 @@ int main(int argc, char** argv) {
                          std::filesystem::current_path(ec).string().c_str());
             return 2;
         }
+    }
+    std::string why;
+    const std::filesystem::path sceneFile = SceneFileFor(options.scene, why);
+    if (sceneFile.empty()) {
+        std::fprintf(stderr, "fortune-shop: %s\n", why.c_str());
+        return 2;
     }
     std::optional<engine::AutomationScript> script;
     if (options.script) {
@@ -104,7 +100,8 @@ int main(int argc, char** argv) {
             automation = std::make_unique<engine::Automation>(std::move(*script));
             automation->Attach(app);
         }
-        LoadScene(app);
+        engine::SceneFile::Load(app.GetScene(), sceneFile);
+        engine::Log::Info("scene " + sceneFile.string() + " loaded");
         int code = app.Run();
         if (automation) {
             if (!automation->Finished()) {

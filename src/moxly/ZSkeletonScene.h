@@ -19,8 +19,7 @@ namespace moxly {
 // The scene every screen of the framework stands in: the managers on "Managers", the event
 // system, the "Canvas" whose ZUIInitWin registers the windows below it, the message box
 // "Canvas/MsgBox" and the input-block overlay "Canvas/Block", over everything. Built in code
-// for the demo, the tests and the benchmarks; the game's own scene is a file with the same
-// parts.
+// for the tests and the benchmarks; the game's own scene is a file with the same parts.
 class ZSkeletonScene {
 public:
     engine::Ref<engine::Node> Managers;

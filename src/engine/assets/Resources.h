@@ -30,7 +30,7 @@ public:
     // A relative root is made absolute against the current folder. Drops the cache as well.
     static void SetRoot(std::filesystem::path root);
     // A path for a "not found" message, with the folder that was searched:
-    // "'Dialogues/Demo' (searched /game/Resources/Dialogues)".
+    // "'Dialogues/Start' (searched /game/Resources/Dialogues)".
     static std::string Describe(std::string_view path);
 
     // The first asset at path that `accept` takes (any asset when empty); absent when there is

@@ -1,12 +1,9 @@
 #include "engine/serial/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/serial/SceneBase.h"
 #include "engine/serial/SceneReader.h"
 #include "engine/serial/SceneWriter.h"
 #include "engine/serial/SerialError.h"
-#include "engine/json/JsonNode.h"
 
 namespace engine {
 
@@ -19,24 +16,15 @@ Scene& SceneFor(Node* parent) { return parent ? parent->GetScene() : Scene::Curr
 }  // namespace
 
 std::vector<Ref<Node>> SceneFile::Load(Scene& scene, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SerialError("cannot open scene file " + file.string());
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return LoadText(scene, buf.str(), file.string());
+    return LoadJson(scene, SceneBase::Read(file), file.string());
 }
 
 std::vector<Ref<Node>> SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& source) {
-    Json doc;
-    try {
-        doc = JsonNode::ParseTree(text, source);
-    } catch (const std::runtime_error& e) {
-        throw SerialError(e.what());
-    }
-    return LoadJson(scene, doc, source);
+    return LoadJson(scene, SceneBase::Parse(text, source), source);
 }
 
-std::vector<Ref<Node>> SceneFile::LoadJson(Scene& scene, const Json& document, const std::string& source) {
+std::vector<Ref<Node>> SceneFile::LoadJson(Scene& scene, const Json& file, const std::string& source) {
+    const Json document = SceneBase::Resolve(file, source);
     if (!document.is_object() || !document.contains("nodes") || document.size() != 1) {
         throw SerialError(source + ": a scene file holds {\"nodes\": [...]} and nothing else");
     }

@@ -29,7 +29,8 @@ namespace engine {
 // components and children. References in fields are an id of a node or component of the same
 // file, a path from the file's top level ("Canvas/WinMain"; a component reference takes the
 // first component of its type there) or null; assets are named by resource path, a sub-asset
-// by "path#name". Errors are SerialError naming the file and the node path.
+// by "path#name". Errors are SerialError naming the file and the node path. A scene file may
+// also be a variant of another one, {"base": ..., "changes": [...]} (see SceneBase).
 class SceneFile {
 public:
     using Json = nlohmann::ordered_json;
@@ -37,7 +38,8 @@ public:
     SceneFile() = delete;
 
     // Builds the nodes of a scene file as roots of `scene` and returns them. The components
-    // get their lifecycle once the whole file is built and every OnAfterLoad has run.
+    // get their lifecycle once the whole file is built and every OnAfterLoad has run. A
+    // variant's base is looked up from the folder of `file` (of `source` for text or JSON).
     static std::vector<Ref<Node>> Load(Scene& scene, const std::filesystem::path& file);
     static std::vector<Ref<Node>> LoadText(Scene& scene, std::string_view text, const std::string& source);
     static std::vector<Ref<Node>> LoadJson(Scene& scene, const Json& document, const std::string& source);

@@ -18,7 +18,7 @@ class Text;
 namespace moxly {
 
 // Building blocks for screens made in code rather than loaded from a file: the framework's
-// skeleton scene, the demo and the tests.
+// skeleton scene and the tests.
 class ZUIBuild {
 public:
     ZUIBuild() = delete;

@@ -349,3 +349,76 @@ TEST_F(SceneFileTest, TemplatesNestedTooDeepAreNotCalledSelfIncluding) {
     auto roots = SceneFile::LoadText(shallow, R"({"nodes": [{"template": "Chain/T10"}]})", "shallow.scene.json");
     ASSERT_EQ(roots.size(), 1u);
 }
+
+// A variant of a scene changes fields of its base's components and adds components, member by
+// member and through a chain of variants, and leaves its base's file as it was.
+TEST_F(SceneFileTest, VariantChangesAndAddsToItsBase) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.File("variants"));
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir.File(name)) << text; };
+    write("Base.scene.json", R"({"nodes": [
+      {"name": "Managers", "components": [{"type": "KindsProbe", "fields": {"count": 1, "label": "base"}}]},
+      {"name": "Canvas", "children": [{"name": "Win", "active": false}, {"template": "Templates/Bubble"}]}]})");
+    write("variants/First.scene.json", R"({"base": "../Base.scene.json", "changes": [
+      {"node": "Managers", "component": "KindsProbe", "fields": {"label": "first", "target": "Canvas/Win"}},
+      {"node": "Canvas/Win", "add": [{"type": "EarlyProbe"}]}]})");
+    write("variants/Second.scene.json", R"({"base": "First.scene.json", "changes": [
+      {"node": "Managers", "component": "KindsProbe", "fields": {"count": 2}}]})");
+
+    Scene scene;
+    auto roots = SceneFile::Load(scene, dir.File("variants/Second.scene.json"));
+    ASSERT_EQ(roots.size(), 2u);
+    auto probe = roots[0]->GetComponent<KindsProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->count, 2);
+    EXPECT_EQ(probe->label, "first");
+    auto win = roots[1]->Find("Win");
+    ASSERT_TRUE(win);
+    EXPECT_EQ(probe->target.Get(), win.Get());
+    EXPECT_TRUE(win->GetComponent<probes::EarlyProbe>());
+    EXPECT_TRUE(roots[1]->Find("Bubble"));
+
+    Scene plain;
+    auto base = SceneFile::Load(plain, dir.File("Base.scene.json"));
+    EXPECT_EQ(base[0]->GetComponent<KindsProbe>()->label, "base");
+    EXPECT_FALSE(base[1]->Find("Win")->GetComponent<probes::EarlyProbe>());
+}
+
+TEST_F(SceneFileTest, VariantErrorsNameTheVariantAndTheChange) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.File("Base.scene.json")) << R"({"nodes": [
+      {"name": "Managers", "components": [{"type": "KindsProbe"}]},
+      {"name": "Canvas", "children": [{"template": "Templates/Bubble"}]}]})";
+    std::ofstream(dir.File("Loop.scene.json")) << R"({"base": "Loop.scene.json"})";
+    auto change = [](const std::string& c) { return R"({"base": "Base.scene.json", "changes": [)" + c + "]}"; };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {change(R"({"node": "Nope", "add": []})"), {"V.scene.json: change 1 (Nope): the base has no node 'Nope' of its own"}},
+        {change(R"({"node": "Managers", "add": []}, {"node": "Canvas/Bubble/Tail", "add": []})"),
+         {"change 2 (Canvas/Bubble/Tail): the base has no node 'Canvas/Bubble' of its own (the inside of a nested template"}},
+        {change(R"({"node": "Managers", "component": "EarlyProbe", "fields": {}})"), {"the base node has no component EarlyProbe"}},
+        {change(R"({"node": "Managers", "component": "KindsProbe", "fields": {"nope": 1}})"),
+         {"V.scene.json: Managers: KindsProbe: unknown field 'nope'"}},
+        {change(R"({"node": "Managers", "fields": {}, "add": []})"), {"either sets a component's 'fields' or 'add's components"}},
+        {change(R"({"node": "Managers"})"), {"either sets"}},
+        {change(R"({"node": "Managers", "colour": 1})"), {"change 1: unknown change member 'colour'"}},
+        {change(R"({"add": []})"), {"a change needs the 'node' path"}},
+        {change(R"({"node": "Managers", "add": {}})"), {"'add' must be a list of components, found an object"}},
+        {change("3"), {"a change must be an object"}},
+        {R"({"base": "Base.scene.json", "nodes": []})", {"V.scene.json: a scene file made from a base holds \"base\" and \"changes\", not 'nodes'"}},
+        {R"({"base": 3})", {"'base' must be a scene file path"}},
+        {R"({"base": "None.scene.json"})", {"V.scene.json: base None.scene.json: cannot open scene file"}},
+        {R"({"base": "Loop.scene.json"})", {"nested deeper than 8 (a loop?)"}},
+    };
+    for (auto& [text, fragments] : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir.File("V.scene.json"), std::ios::trunc) << text;
+        Scene scene;
+        try {
+            SceneFile::Load(scene, dir.File("V.scene.json"));
+            ADD_FAILURE() << "loaded";
+        } catch (const SerialError& e) {
+            for (auto& f : fragments) EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(scene.LiveComponentCount(), 0u);
+    }
+}
