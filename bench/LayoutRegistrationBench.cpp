@@ -1,11 +1,13 @@
 // Registering texts for layout: N texts created under one canvas and the frame that lays them
-// out (the scene's end is left out of the time). Goal: linear, ten times the texts within twelve times the time;
-// "ratio" is measured in the same iterations against ten times as many texts. (Below some
-// tens of thousands the whole scene fits in the caches, which flatters the smaller side.)
+// out (the scene's end is left out of the time). Goal: linear, ten times the texts within
+// twelve times the time; "ratio" is the best run of ten times as many texts over the best run
+// of N, both sizes taking turns in one run. (Below some tens of thousands the whole scene fits
+// in the caches, which flatters the smaller side.)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -51,17 +53,18 @@ void BM_LayoutRegistration(benchmark::State& state) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     BuildAndLayout(static_cast<int>(state.range(0)) * 10);
     int texts = static_cast<int>(state.range(0));
-    double one = 0, ten = 0;
+    // The best of each size: a pause of the machine lengthens one run, never shortens one.
+    double one = 1e9, ten = 1e9;
     for (auto _ : state) {
-        one += BuildAndLayout(texts);
-        ten += BuildAndLayout(texts * 10);
+        one = std::min(one, BuildAndLayout(texts));
+        ten = std::min(ten, BuildAndLayout(texts * 10));
     }
-    double n = static_cast<double>(state.iterations());
-    state.counters["ms_n"] = one * 1000 / n;
-    state.counters["ms_10n"] = ten * 1000 / n;
+    state.counters["ms_n"] = one * 1000;
+    state.counters["ms_10n"] = ten * 1000;
     state.counters["ratio"] = ten / one;
+    state.counters["goal_ratio"] = 12;
 }
-BENCHMARK(BM_LayoutRegistration)->Arg(16000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayoutRegistration)->Arg(16000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

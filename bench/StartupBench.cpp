@@ -1,7 +1,9 @@
 // Start-up: the program from its start to the end of its first frame (headless, a small scene
 // of texts), as a whole process, beside the floor: this benchmark program (linked to the same
-// libraries and the same engine, game included) started only to exit at once. The game's own
-// shipped scene is measured too; its assets are outside the start-up goal (10 ms).
+// libraries and the same engine, game included) started only to exit at once (goal 10 ms).
+// The shipped game is measured too: from its start to its title taking a click, with a fresh
+// data folder (goal 200 ms and at most 150 MB resident; the process's peak is its size at the
+// title, which it leaves at once). Whole processes: their exit is inside the figures.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ namespace {
 struct Cost {
     double wallMs = 0;
     double cpuMs = 0;
+    double peakMB = 0;
     bool ok = false;
 };
 
@@ -44,6 +49,7 @@ Cost Run(std::vector<std::string> args) {
             c.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
             c.cpuMs = ms(use.ru_utime) + ms(use.ru_stime);
+            c.peakMB = static_cast<double>(use.ru_maxrss) / 1024.0;  // reported in KB
         }
     }
     c.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -54,36 +60,51 @@ Cost Run(std::vector<std::string> args) {
 std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
 std::string App() { return (Self().parent_path().parent_path() / "app" / "fortune-shop").string(); }
 
-void Measure(benchmark::State& state, std::vector<std::string> args) {
-    Cost sum, floor;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Medians: a pause of the machine lengthens a run, never shortens one, and moves a mean.
+void Measure(benchmark::State& state, std::vector<std::string> args, double goalMs,
+             const std::function<void()>& beforeRun = {}) {
+    std::vector<double> wall, cpu, peak, floorWall, floorCpu;
     for (auto _ : state) {
+        if (beforeRun) beforeRun();
         Cost f = Run({Self().string(), "--exit"});
         Cost c = Run(args);
         if (!c.ok || !f.ok) {
             state.SkipWithError("the program failed");
             return;
         }
-        sum.wallMs += c.wallMs;
-        sum.cpuMs += c.cpuMs;
-        floor.wallMs += f.wallMs;
-        floor.cpuMs += f.cpuMs;
+        wall.push_back(c.wallMs);
+        cpu.push_back(c.cpuMs);
+        peak.push_back(c.peakMB);
+        floorWall.push_back(f.wallMs);
+        floorCpu.push_back(f.cpuMs);
     }
-    double n = static_cast<double>(state.iterations());
-    state.counters["wall_ms"] = sum.wallMs / n;
-    state.counters["cpu_ms"] = sum.cpuMs / n;
-    state.counters["floor_wall_ms"] = floor.wallMs / n;
-    state.counters["floor_cpu_ms"] = floor.cpuMs / n;
+    state.counters["wall_ms"] = Median(wall);
+    state.counters["cpu_ms"] = Median(cpu);
+    state.counters["goal_ms"] = goalMs;
+    state.counters["peak_MB"] = Median(peak);
+    state.counters["floor_wall_ms"] = Median(floorWall);
+    state.counters["floor_cpu_ms"] = Median(floorCpu);
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    Measure(state, {App(), "--headless", "--frames", "1", "--scene", FS_BENCH_DATA "/Scenes/Startup.scene.json"});
+    Measure(state, {App(), "--headless", "--frames", "1", "--scene", FS_BENCH_DATA "/Scenes/Startup.scene.json"}, 10);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
-void BM_ShippedSceneFirstFrame(benchmark::State& state) {
-    Measure(state, {App(), "--headless", "--frames", "1"});
+void BM_ShippedTitleTakingInput(benchmark::State& state) {
+    // A fresh data folder each run: no save or settings of an earlier run.
+    auto data = std::filesystem::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()));
+    Measure(state, {App(), "--headless", "--data-dir", data.string(), "--script", FS_BENCH_DATA "/Scripts/TitleTakesInput.e2e"},
+            200, [&] { std::filesystem::remove_all(data); });
+    state.counters["goal_peak_MB"] = 150;
+    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_ShippedSceneFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_ShippedTitleTakingInput)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "StandInFixture.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Files.h"
 #include "engine/tween/Tweens.h"
@@ -15,7 +15,7 @@ namespace game_test {
 
 using V = std::vector<std::string>;
 
-class ZCtrlDialogueCodeTest : public GameFixture {
+class ZCtrlDialogueCodeTest : public StandInFixture {
 protected:
     ZCtrlDialogueCodeTest() { NewGame(); }
 
@@ -478,10 +478,10 @@ TEST_F(ZCtrlDialogueCodeTest, SpineShowsAndHidesTheVisitorWithAFade) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->animation, "idle");
     EXPECT_TRUE(body->loop);
-    EXPECT_LT(spineDisplay->GetColor().a, 0.5f);
+    EXPECT_LT(skeletonDisplay->GetColor().a, 0.5f);
     EXPECT_EQ(win->DData->DTweens.size(), 1u);
     Frames(30);
-    EXPECT_EQ(spineDisplay->GetColor(), engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(skeletonDisplay->GetColor(), engine::Color(1, 1, 1, 1));
     EXPECT_TRUE(win->DData->DTweens.empty());
 
     CloseAll();
@@ -497,7 +497,7 @@ TEST_F(ZCtrlDialogueCodeTest, SpineShowsAndHidesTheVisitorWithAFade) {
     Run(61);  // hide: the fade ends with nothing shown
     EXPECT_EQ(skeleton->Skeleton().Shown(), lily);
     Frames(30);
-    EXPECT_EQ(spineDisplay->GetColor().a, 0.0f);
+    EXPECT_EQ(skeletonDisplay->GetColor().a, 0.0f);
     EXPECT_FALSE(skeleton->Skeleton().Shown());
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
@@ -510,7 +510,7 @@ TEST_F(ZCtrlDialogueCodeTest, SpineShowWithAnUnknownKeyChangesNothing) {
     EXPECT_EQ(Errors().size(), 1u);
     EXPECT_EQ(skeleton->Skeleton().Shown(), game->Spines["Lily"]);
     EXPECT_EQ(skeleton->GetAnimationState().GetCurrent(0)->animation, "idle");
-    EXPECT_EQ(spineDisplay->GetColor().a, 1.0f);
+    EXPECT_EQ(skeletonDisplay->GetColor().a, 1.0f);
 }
 
 TEST_F(ZCtrlDialogueCodeTest, AHideThatEndsLateDoesNotClearTheNextCharacter) {
@@ -521,7 +521,7 @@ TEST_F(ZCtrlDialogueCodeTest, AHideThatEndsLateDoesNotClearTheNextCharacter) {
     Frames(60);
     EXPECT_EQ(skeleton->Skeleton().Shown(), game->Spines["Lily"]);
     EXPECT_EQ(skeleton->GetAnimationState().GetCurrent(0)->animation, "talk");
-    EXPECT_EQ(spineDisplay->GetColor().a, 1.0f);
+    EXPECT_EQ(skeletonDisplay->GetColor().a, 1.0f);
 }
 
 TEST_F(ZCtrlDialogueCodeTest, ObjShowActivatesAnObjectOfTheCurrentMap) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "StandInFixture.h"
 #include "engine/media/SpriteRenderer.h"
 #include "game/data/ZEStruct.h"
 
@@ -11,7 +11,7 @@ namespace game_test {
 
 using V = std::vector<std::string>;
 
-class ZMapMainTest : public GameFixture {
+class ZMapMainTest : public StandInFixture {
 protected:
     ZMapMainTest() {
         NewGame();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "StandInFixture.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
@@ -20,11 +20,11 @@ using V = std::vector<std::string>;
 namespace {
 
 // Screen pixels of a world point seen by the fixture's camera (100 pixels per unit).
-engine::Vec2 ScreenOf(engine::Vec2 world) { return {960 + 100 * world.x, 540 + 100 * world.y}; }
+engine::Vec2 ScreenOfWorld(engine::Vec2 world) { return {960 + 100 * world.x, 540 + 100 * world.y}; }
 
 }  // namespace
 
-class ZMgrGameTest : public GameFixture {
+class ZMgrGameTest : public StandInFixture {
 protected:
     // A code widget of the map: a world sprite that takes clicks.
     engine::Ref<engine::Node> CodeWidget(const std::string& name, engine::Vec2 at) {
@@ -35,7 +35,7 @@ protected:
         return n;
     }
     void Click(engine::Vec2 world) {
-        input.Click(ScreenOf(world));
+        input.Click(ScreenOfWorld(world));
         Frames(1);
     }
     float Glitch() const { return game->RImgRender->GetMaterialFloat("_UseGlitch"); }

@@ -8,7 +8,7 @@
 #include "game/ui/ZUIWinEndTalk.h"
 #include "game/ui/ZUIWinPhone.h"
 
-namespace story_test {
+namespace game_test {
 
 namespace {
 
@@ -110,4 +110,4 @@ TEST_F(ChatTest, NullLineGetsAnEmptyBubbleWithoutSoundAndBlankLineNone) {
 
 }  // namespace
 
-}  // namespace story_test
+}  // namespace game_test

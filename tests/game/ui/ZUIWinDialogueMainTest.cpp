@@ -11,7 +11,7 @@
 #include "game/ui/ZUIWinMain.h"
 #include "moxly/managers/ZMgrEvent.h"
 
-namespace story_test {
+namespace game_test {
 
 namespace {
 
@@ -170,4 +170,4 @@ TEST_F(DialogueMainTest, FastKeyAdvancesEveryFrame) {
 
 }  // namespace
 
-}  // namespace story_test
+}  // namespace game_test

@@ -8,7 +8,7 @@
 #include "game/ui/ZUIWinDialogueTips.h"
 #include "moxly/managers/ZMgrEvent.h"
 
-namespace story_test {
+namespace game_test {
 
 namespace {
 
@@ -155,4 +155,4 @@ TEST_F(TipsTest, ARedirectFlagOfAnEarlierShowingIsCleared) {
 
 }  // namespace
 
-}  // namespace story_test
+}  // namespace game_test

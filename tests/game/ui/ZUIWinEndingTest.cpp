@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "moxly/managers/ZMgrEvent.h"
 
-namespace menu_test {
+namespace game_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -146,4 +146,4 @@ TEST_F(EndingTest, TheTitleFollowsOneSecondAfterTheEndingHides) {
 }
 
 }  // namespace
-}  // namespace menu_test
+}  // namespace game_test

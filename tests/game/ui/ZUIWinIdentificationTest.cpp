@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "moxly/managers/ZMgrDialogue.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -86,4 +86,4 @@ TEST_F(ZUIWinIdentificationTest, TheRecordsOpenAboveAndHoveringAFileSounds) {
     EXPECT_EQ(Errors(), V{});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

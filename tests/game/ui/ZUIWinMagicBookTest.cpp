@@ -9,7 +9,7 @@
 #include "game/data/ZEStruct.h"
 #include "game/ui/ZUIWinMagicBook.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -139,9 +139,9 @@ TEST_F(ZUIWinMagicBookTest, TheBenchButtonSoundsOnHover) {
     EXPECT_EQ(SoundsPlayed(), V{"mouseselect"});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test
 
-namespace game_ui_test {
+namespace game_test {
 
 TEST_F(ZUIWinMagicBookTest, RowsAfterTheTwelfthAreNeverShown) {
     std::string rows = "[";
@@ -160,4 +160,4 @@ TEST_F(ZUIWinMagicBookTest, RowsAfterTheTwelfthAreNeverShown) {
     EXPECT_EQ(Errors(), V{});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

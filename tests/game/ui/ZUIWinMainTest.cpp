@@ -14,7 +14,7 @@
 #include "moxly/managers/ZMgrEvent.h"
 #include "moxly/managers/ZMgrRes.h"
 
-namespace story_test {
+namespace game_test {
 
 namespace {
 
@@ -439,9 +439,9 @@ TEST_F(MainTest, VisitorPanelSlidesInWhenShown) {
 
 }  // namespace
 
-}  // namespace story_test
+}  // namespace game_test
 
-namespace story_test {
+namespace game_test {
 
 namespace {
 
@@ -462,4 +462,4 @@ TEST_F(MainWithRecordsTest, VisitorPanelButtonOpensTheRecords) {
 
 }  // namespace
 
-}  // namespace story_test
+}  // namespace game_test

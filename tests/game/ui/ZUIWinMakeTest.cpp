@@ -11,7 +11,7 @@
 #include "game/data/ZEStruct.h"
 #include "game/ui/ZUIWinMake.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -268,4 +268,4 @@ TEST_F(ZUIWinMakeTest, ASecondAlertRestartsTheFadeWithItsText) {
     EXPECT_FALSE(Shown(Alert));
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

@@ -2,7 +2,7 @@
 
 #include "MenuFixture.h"
 
-namespace menu_test {
+namespace game_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -41,4 +41,4 @@ TEST_F(MapTest, TheSettingsButtonOpensTheMenuSilently) {
 }
 
 }  // namespace
-}  // namespace menu_test
+}  // namespace game_test

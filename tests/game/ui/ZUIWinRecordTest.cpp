@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -130,4 +130,4 @@ TEST_F(ZUIWinRecordTest, ALostClueIsSkippedAndNoVisitorChoosesNobody) {
     EXPECT_EQ(Errors(), V{});
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

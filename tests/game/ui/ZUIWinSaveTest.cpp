@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "moxly/ui/ZUIWinMsgBox.h"
 
-namespace menu_test {
+namespace game_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -232,4 +232,4 @@ TEST_F(SaveTest, AnUnreadableSlotShowsAsPresentWithNoVisits) {
 }
 
 }  // namespace
-}  // namespace menu_test
+}  // namespace game_test

@@ -8,7 +8,7 @@
 #include "engine/storage/Files.h"
 #include "engine/ui/Slider.h"
 
-namespace menu_test {
+namespace game_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -149,4 +149,4 @@ TEST_F(SettingsTest, QuitEndsTheFrameLoopWithoutWritingTheSave) {
 }
 
 }  // namespace
-}  // namespace menu_test
+}  // namespace game_test

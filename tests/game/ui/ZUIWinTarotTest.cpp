@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/ZUIWinTarot.h"
 
-namespace game_ui_test {
+namespace game_test {
 
 namespace {
 
@@ -291,4 +291,4 @@ TEST_F(ZUIWinTarotTest, AfterTheLastCoinNoCoinButton) {
     EXPECT_TRUE(Copy()->Find("Front")->ActiveSelf());
 }
 
-}  // namespace game_ui_test
+}  // namespace game_test

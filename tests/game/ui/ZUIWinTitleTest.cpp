@@ -13,7 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 
-namespace menu_test {
+namespace game_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -274,4 +274,4 @@ TEST_F(TitleTest, TheTitleButtonsOpenTheSettingsAndTheLoadScreen) {
 }
 
 }  // namespace
-}  // namespace menu_test
+}  // namespace game_test
