@@ -6,6 +6,8 @@
 // the glitch on: those frames, a capture, and the memory over many glitch frames are measured too.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,8 +26,9 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/backend/SoftwareDrawTarget.h"
 #include "engine/backend/Renderer.h"
+#include "engine/backend/SdlDrawTarget.h"
+#include "engine/backend/SoftwareDrawTarget.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -339,6 +342,80 @@ void BM_GlitchFramesMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GlitchFramesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A window without a GPU (SDL's software renderer on a 1280x720 picture standing for the
+// window): the busy frame drawn by our rasteriser and uploaded as one texture, then
+// letterboxed into the window, as SdlBackend does; beside it, the same frame drawn through
+// SDL's software renderer into a screen-sized target texture and letterboxed the same way.
+// Both figures from one run. Goal: the window frame well within 16 ms (60 frames a second).
+void BM_WindowFrameWithoutGpu(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    Build(scene);
+    scene.Frame(1.0 / 60.0);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(window);
+    SDL_Texture* upload = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1920, 1080);
+    SDL_Texture* drawn = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1920, 1080);
+    if (!upload || !drawn) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (SDL_Texture* t : {upload, drawn}) {
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    }
+    const SDL_Rect box{0, 0, 1280, 720};
+    auto show = [&](SDL_Texture* frame) {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, frame, nullptr, &box);
+        SDL_RenderFlush(sdl);
+    };
+    SoftwareDrawTarget software(1920, 1080);
+    Renderer ours(software);
+    SdlDrawTarget sdlTarget(sdl, 1920, 1080);
+    Renderer theirs(sdlTarget);
+    auto drawOurs = [&] {
+        ours.Draw(scene);
+        SDL_UpdateTexture(upload, nullptr, software.Surface()->pixels, software.Surface()->pitch);
+        show(upload);
+    };
+    auto drawTheirs = [&] {
+        SDL_SetRenderTarget(sdl, drawn);
+        theirs.Draw(scene);
+        SDL_SetRenderTarget(sdl, nullptr);
+        show(drawn);
+    };
+    drawOurs();
+    drawTheirs();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, theirsTime{}, uploadTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        drawOurs();
+        auto t1 = Clock::now();
+        drawTheirs();
+        theirsTime += Clock::now() - t1;
+        oursTime += t1 - t0;
+        state.PauseTiming();
+        auto t2 = Clock::now();
+        SDL_UpdateTexture(upload, nullptr, software.Surface()->pixels, software.Surface()->pitch);
+        show(upload);
+        uploadTime += Clock::now() - t2;
+        state.ResumeTiming();
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["ms_software_target_and_upload"] = std::chrono::duration<double, std::milli>(oursTime).count() / n;
+    state.counters["ms_upload_and_letterbox"] = std::chrono::duration<double, std::milli>(uploadTime).count() / n;
+    state.counters["ms_sdl_software_renderer"] = std::chrono::duration<double, std::milli>(theirsTime).count() / n;
+    SDL_DestroyTexture(drawn);
+    SDL_DestroyTexture(upload);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(window);
+}
+BENCHMARK(BM_WindowFrameWithoutGpu)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

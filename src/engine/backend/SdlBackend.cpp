@@ -9,6 +9,7 @@
 #include "engine/backend/ImageFile.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/SdlDrawTarget.h"
+#include "engine/backend/SoftwareDrawTarget.h"
 #include "engine/backend/SystemLibraryPin.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Input.h"
@@ -60,15 +61,30 @@ void SdlBackend::Open() {
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
         if (!sdl_) Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
     }
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
-    frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::Width(), Screen::Height());
+    SDL_RendererInfo info{};
+    bool accelerated = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+                       !(info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    if (accelerated) {
+        frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Screen::Width(), Screen::Height());
+    } else {
+        // SDL's own software renderer is far too slow for a frame of pictures (and SDL_RENDER_DRIVER
+        // may have chosen it): the frame is drawn by our rasteriser and handed over in one upload.
+        frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Screen::Width(), Screen::Height());
+    }
     if (!frame_) throw std::runtime_error(std::string("cannot make the frame picture: ") + SDL_GetError());
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
-    target_ = std::make_unique<SdlDrawTarget>(sdl_, Screen::Width(), Screen::Height());
+    if (accelerated) {
+        target_ = std::make_unique<SdlDrawTarget>(sdl_, Screen::Width(), Screen::Height());
+    } else {
+        auto software = std::make_unique<SoftwareDrawTarget>(Screen::Width(), Screen::Height());
+        software_ = software.get();
+        target_ = std::move(software);
+    }
     renderer_ = std::make_unique<Renderer>(*target_);
     Log::Info("window " + std::to_string(settings_.windowWidth) + "x" + std::to_string(settings_.windowHeight) +
-              ", renderer " + RendererName());
+              ", renderer " + RendererName() + (software_ ? ", frames drawn in software" : ""));
 }
 
 void SdlBackend::Start(App& app) {
@@ -185,9 +201,15 @@ double SdlBackend::NextDelta() {
 
 void SdlBackend::Present(Scene& scene) {
     if (!sdl_) return;
-    SDL_SetRenderTarget(sdl_, frame_);
-    renderer_->Draw(scene);
-    SDL_SetRenderTarget(sdl_, nullptr);
+    if (software_) {
+        renderer_->Draw(scene);
+        SDL_Surface* s = software_->Surface();
+        SDL_UpdateTexture(frame_, nullptr, s->pixels, s->pitch);
+    } else {
+        SDL_SetRenderTarget(sdl_, frame_);
+        renderer_->Draw(scene);
+        SDL_SetRenderTarget(sdl_, nullptr);
+    }
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     box_ = Letterbox::Fit(ow, oh, Screen::Width(), Screen::Height());
@@ -205,6 +227,10 @@ bool SdlBackend::Screenshot(Scene& scene, const std::string& path) {
     if (!sdl_) return false;
     // The picture of the canvas itself, without the bars, so it matches the headless one.
     if (!drawn_) Present(scene);
+    if (software_) {
+        ImageFile::Save(software_->Surface(), path);
+        return true;
+    }
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
         SDL_CreateRGBSurfaceWithFormat(0, Screen::Width(), Screen::Height(), 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
     if (!s) return false;

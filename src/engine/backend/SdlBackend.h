@@ -16,12 +16,14 @@ union SDL_Event;
 namespace engine {
 
 class Input;
+class DrawTarget;
 class Renderer;
-class SdlDrawTarget;
+class SoftwareDrawTarget;
 
 // A real window. The scene is drawn at the screen size (Screen, 1920x1080) into a picture that
-// is letterboxed into the window at any window size; the renderer is accelerated when the
-// system has one and SDL's software renderer otherwise. Mouse and touch drive the one pointer,
+// is letterboxed into the window at any window size. With an accelerated renderer the scene
+// is drawn through it; without one (or when SDL_RENDER_DRIVER picks "software") the frame is
+// drawn by our software rasteriser, as headless, and uploaded as one texture. Mouse and touch drive the one pointer,
 // keys drive named input actions (KeyMap::Default), typed text goes to the selected input
 // field, and sound plays through the SDL_mixer device.
 class SdlBackend : public Backend {
@@ -30,7 +32,7 @@ public:
         int windowWidth = 1280;
         int windowHeight = 720;
         std::string title = "Fortune Shop";
-        bool software = false;  // skip the accelerated renderer
+        bool software = false;  // skip the accelerated renderer: frames drawn in software
         int maxFramesPerSecond = 60;
     };
 
@@ -61,7 +63,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* frame_ = nullptr;
-    std::unique_ptr<SdlDrawTarget> target_;
+    std::unique_ptr<DrawTarget> target_;
+    SoftwareDrawTarget* software_ = nullptr;  // target_, when frames are drawn in software
     std::unique_ptr<Renderer> renderer_;
     Letterbox box_;
     bool videoStarted_ = false;

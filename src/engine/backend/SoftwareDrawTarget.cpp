@@ -76,6 +76,15 @@ inline void PutOver(std::uint32_t& d, std::uint32_t rgb, std::uint32_t a) {
     d = (outA << 24) | ch(16) | ch(8) | ch(0);
 }
 
+// The pixel a texel becomes under a tint: Tinted()'s colour with its alpha.
+inline std::uint32_t TintedPixel(std::uint32_t s, SDL_Color c) {
+    std::uint32_t a = 0;
+    std::uint32_t rgb = Tinted(s, c, a);
+    return (a << 24) | rgb;
+}
+
+inline bool IsWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
 #if defined(FS_BLEND_AVX2)
 // Eight pixels at a time where the processor has AVX2 (asked once); the same arithmetic as
 // the four-pixel and one-pixel forms, which finish what is left. Return how many were done.
@@ -91,6 +100,10 @@ FS_AVX2 inline __m256i Div255Avx2(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
+FS_AVX2 inline __m256i TintLanesAvx2(SDL_Color c) {
+    return _mm256_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+}
+
 // Two pixels per 128-bit half in 16-bit lanes: the texel s tinted, over d.
 FS_AVX2 inline __m256i SpanHalfAvx2(__m256i s16, __m256i d16, __m256i tint, bool tinted) {
     const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
@@ -102,20 +115,38 @@ FS_AVX2 inline __m256i SpanHalfAvx2(__m256i s16, __m256i d16, __m256i tint, bool
     return Div255Avx2(_mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, inv)));
 }
 
-FS_AVX2 int BlendSpanAvx2(std::uint32_t* d, const std::uint32_t* src, const int* cols, int n, SDL_Color c, bool contiguous) {
+FS_AVX2 int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, SDL_Color c) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i tint = _mm256_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
-    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    const __m256i opaque = _mm256_set1_epi32(255);
+    const __m256i tint = TintLanesAvx2(c);
+    const bool tinted = !IsWhite(c);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i t = contiguous ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + cols[i]))
-                               : _mm256_i32gather_epi32(reinterpret_cast<const int*>(src),
-                                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + i)), 4);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(t, 24), zero)) == -1) continue;
+        __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i alphas = _mm256_srli_epi32(t, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+        if (!tinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), t);
+            continue;
+        }
         __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
         __m256i lo = SpanHalfAvx2(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(dst, zero), tint, tinted);
         __m256i hi = SpanHalfAvx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(dst, zero), tint, tinted);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+// The tint on n pixels in place.
+FS_AVX2 int TintAvx2(std::uint32_t* px, int n, SDL_Color c) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = TintLanesAvx2(c);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
+        __m256i lo = Div255Avx2(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), tint));
+        __m256i hi = Div255Avx2(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), tint));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + i), _mm256_packus_epi16(lo, hi));
     }
     return i;
 }
@@ -150,37 +181,57 @@ FS_AVX2 int BlendSolidAvx2(std::uint32_t* d, int n, std::uint32_t rgb, std::uint
 #undef FS_AVX2
 #endif
 
-// Blends n texels (src at the given columns) tinted by c onto d: each channel of the texel is
-// multiplied by the tint's, then drawn over d with the resulting alpha.
-inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* cols, int n, SDL_Color c, bool contiguous) {
+#if defined(__SSE2__)
+// x / 255 rounded, for x up to 255 * 255: (x + 128) * 257 >> 16.
+inline __m128i Div255(__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257)); }
+
+// Four pixels each channel times the tint's, rounded.
+inline __m128i Tint4(__m128i t, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), tint));
+    __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), tint));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Texels src[cols[i]] under the tint c, as TintedPixel() makes them, into out: a picture drawn
+// larger repeats each of its rows, which is then gathered and tinted once.
+inline void GatherTinted(std::uint32_t* out, const std::uint32_t* src, const int* cols, int n, SDL_Color c) {
+    // Plain loads: faster than the processor's gather on some.
+    for (int i = 0; i < n; ++i) out[i] = src[cols[i]];
+    if (IsWhite(c)) return;
     int i = 0;
 #if defined(FS_BLEND_AVX2)
-    if (HasAvx2()) i = BlendSpanAvx2(d, src, cols, n, c, contiguous);
+    if (HasAvx2()) i = TintAvx2(out, n, c);
+#endif
+    for (; i < n; ++i) out[i] = TintedPixel(out[i], c);
+}
+
+// Blends n pixels s tinted by c onto d: each channel of the texel is multiplied by the tint's,
+// then drawn over d with the resulting alpha.
+inline void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, SDL_Color c) {
+    int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = BlendRowAvx2(d, s, n, c);
 #endif
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes (two pixels per register).
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
-    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    const __m128i round = _mm_set1_epi16(128);
-    const __m128i by257 = _mm_set1_epi16(257);
+    const bool tinted = !IsWhite(c);
     const __m128i full = _mm_set1_epi16(255);
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i opaqueAlpha = _mm_set1_epi32(255);
-    // x / 255 rounded, for x up to 255 * 255: (x + 128) * 257 >> 16.
-    auto div255 = [&](__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, round), by257); };
     auto half = [&](__m128i s16, __m128i d16) {
-        if (tinted) s16 = div255(_mm_mullo_epi16(s16, tint));
+        if (tinted) s16 = Div255(_mm_mullo_epi16(s16, tint));
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
         s16 = _mm_or_si128(_mm_and_si128(s16, colourLanes), alphaLane);
         __m128i inv = _mm_sub_epi16(full, a);
-        return div255(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, inv)));
+        return Div255(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, inv)));
     };
     for (; i + 4 <= n; i += 4) {
-        __m128i t = contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + cols[i]))
-                               : _mm_set_epi32(static_cast<int>(src[cols[i + 3]]), static_cast<int>(src[cols[i + 2]]),
-                                               static_cast<int>(src[cols[i + 1]]), static_cast<int>(src[cols[i]]));
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         // Nothing to do where all four texels are clear (the space around glyph ink), a copy
         // where all four are opaque and untinted (the inside of a figure).
         __m128i alphas = _mm_srli_epi32(t, 24);
@@ -196,11 +247,132 @@ inline void BlendSpan(std::uint32_t* d, const std::uint32_t* src, const int* col
     }
 #endif
     for (; i < n; ++i) {
-        std::uint32_t t = src[cols[i]];
+        std::uint32_t t = s[i];
         if ((t >> 24) == 0) continue;
         std::uint32_t a = 0;
         std::uint32_t rgb = Tinted(t, c, a);
         Put(d[i], rgb, a);
+    }
+}
+
+// A quad drawn larger than its picture repeats each texture row over several pixel rows: the
+// row's texels are readied once (Premultiply) so that each pixel costs a multiply and an add
+// (BlendPremultiplied), with BlendRow()'s arithmetic. For each pixel pre holds its four
+// channels times its alpha, plus 128 (the alpha channel as 255 times it), and inv 255 - alpha.
+#if defined(FS_BLEND_AVX2)
+#define FS_AVX2 __attribute__((target("avx2")))
+FS_AVX2 int PremultiplyAvx2(std::uint16_t* pre, std::uint8_t* inv, const std::uint32_t* texels, int n) {
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        __m256i s16 = _mm256_cvtepu8_epi16(t);
+        __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+        s16 = _mm256_or_si256(_mm256_and_si256(s16, colourLanes), alphaLane);
+        __m256i p = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_set1_epi16(128));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pre + i * 4), p);
+        // The four alphas' complements, one byte each.
+        __m128i alphas = _mm_shuffle_epi8(t, _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 15, 11, 7, 3));
+        std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(alphas)) ^ 0xFFFFFFFFu;
+        std::memcpy(inv + i, &four, 4);
+    }
+    return i;
+}
+
+// Four pixels d[at..at+3] in 16-bit lanes, blended.
+FS_AVX2 inline __m256i PremultipliedFourAvx2(const std::uint32_t* d, const std::uint16_t* pre, const std::uint8_t* inv, int at) {
+    // Each pixel's complement into its four lanes.
+    const __m256i spread = _mm256_set_epi8(-1, 3, -1, 3, -1, 3, -1, 3, -1, 2, -1, 2, -1, 2, -1, 2,
+                                           -1, 1, -1, 1, -1, 1, -1, 1, -1, 0, -1, 0, -1, 0, -1, 0);
+    std::int32_t four = 0;
+    std::memcpy(&four, inv + at, 4);
+    __m256i w = _mm256_shuffle_epi8(_mm256_set1_epi32(four), spread);
+    __m256i d16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at)));
+    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pre + at * 4));
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d16, w), p), _mm256_set1_epi16(257));
+}
+
+FS_AVX2 int BlendPremultipliedAvx2(std::uint32_t* d, const std::uint16_t* pre, const std::uint8_t* inv, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // Packing works within 128-bit halves: put the pixels back in order.
+        __m256i packed = _mm256_packus_epi16(PremultipliedFourAvx2(d, pre, inv, i), PremultipliedFourAvx2(d, pre, inv, i + 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    return i;
+}
+#undef FS_AVX2
+#endif
+
+#if defined(__SSE2__)
+// n: a multiple of four.
+inline void Premultiply(std::uint16_t* pre, std::uint8_t* inv, const std::uint32_t* texels, int n) {
+    int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = PremultiplyAvx2(pre, inv, texels, n);
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t s = texels[i], a = s >> 24;
+        for (int k = 0; k < 3; ++k) pre[i * 4 + k] = static_cast<std::uint16_t>(((s >> (8 * k)) & 255) * a + 128);
+        pre[i * 4 + 3] = static_cast<std::uint16_t>(255 * a + 128);
+        inv[i] = static_cast<std::uint8_t>(255 - a);
+    }
+}
+
+// n: a multiple of four.
+inline void BlendPremultiplied(std::uint32_t* d, const std::uint16_t* pre, const std::uint8_t* inv, int n) {
+    int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = BlendPremultipliedAvx2(d, pre, inv, n);
+#endif
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i by257 = _mm_set1_epi16(257);
+    auto two = [&](__m128i d16, int at) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pre + at * 4));
+        __m128i w = _mm_set_epi16(inv[at + 1], inv[at + 1], inv[at + 1], inv[at + 1], inv[at], inv[at], inv[at], inv[at]);
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d16, w), p), by257);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = two(_mm_unpacklo_epi8(dst, zero), i);
+        __m128i hi = two(_mm_unpackhi_epi8(dst, zero), i + 2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+}
+#endif
+
+// PutOver() of n pixels s tinted by c onto d (a layer). Four at a time where each texel is
+// clear (nothing drawn), opaque or over a clear pixel (taken as it is): a layer is mostly
+// either; only four with a see-through texel over something drawn go one by one.
+inline void PutOverRow(std::uint32_t* d, const std::uint32_t* s, int n, SDL_Color c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+    const bool tinted = !IsWhite(c);
+    for (; i + 4 <= n; i += 4) {
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (tinted) t = Tint4(t, tint);
+        __m128i alphas = _mm_srli_epi32(t, 24);
+        __m128i keep = _mm_cmpeq_epi32(alphas, zero);
+        if (_mm_movemask_epi8(keep) == 0xFFFF) continue;
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i take = _mm_or_si128(_mm_cmpeq_epi32(alphas, opaque), _mm_cmpeq_epi32(_mm_srli_epi32(dst, 24), zero));
+        if (_mm_movemask_epi8(_mm_or_si128(keep, take)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, t)));
+            continue;
+        }
+        alignas(16) std::uint32_t px[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(px), t);
+        for (int k = 0; k < 4; ++k) PutOver(d[i + k], px[k] & 0xFFFFFF, px[k] >> 24);
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t alpha = 0;
+        std::uint32_t col = Tinted(s[i], c, alpha);
+        PutOver(d[i], col, alpha);
     }
 }
 
@@ -439,24 +611,51 @@ void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Ve
     const int n = x1 - x0;
     bool contiguous = true;
     for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 1;
-    bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     // Onto a layer that nothing was drawn into yet, "over" is a copy.
-    bool copy = plain || (layerFresh_ && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+    bool copy = IsWhite(c) && (opaque || layerFresh_);
     layerFresh_ = false;
+    // Texels not side by side are gathered (and tinted) once per texture row into texels_; when
+    // texture rows repeat, blended through premultiplied_ (all but the last n % 4 pixels,
+    // which BlendRow() does one by one).
+    const int n4 = n & ~3;
+#if defined(__SSE2__)
+    const bool premultiplied = !contiguous && !copy && !layer_ && std::fabs(m.dv) < 1 && n4 > 0;
+#else
+    const bool premultiplied = false;
+#endif
+    if (!contiguous) texels_.resize(static_cast<std::size_t>(n));
+    if (premultiplied) {
+        premultiplied_.resize(static_cast<std::size_t>(n4) * 4);
+        complements_.resize(static_cast<std::size_t>(n4));
+    }
+    const std::uint32_t* gathered = nullptr;  // the texture row in texels_
     for (int y = y0; y < y1; ++y) {
         const std::uint32_t* src = m.SourceRow(y, p);
         std::uint32_t* d = Row(y) + x0;
-        if (copy) {
-            if (contiguous) std::memcpy(d, src + cols[0], static_cast<std::size_t>(n) * 4);
-            else for (int i = 0; i < n; ++i) d[i] = src[cols[i]];
-        } else if (layer_) {
-            for (int i = 0; i < n; ++i) {
-                std::uint32_t alpha = 0;
-                std::uint32_t col = Tinted(src[cols[i]], c, alpha);
-                PutOver(d[i], col, alpha);
+        const std::uint32_t* s = src + cols[0];
+        SDL_Color tint = c;
+        if (!contiguous) {
+            if (src != gathered) {
+                GatherTinted(texels_.data(), src, cols, n, c);
+#if defined(__SSE2__)
+                if (premultiplied) Premultiply(premultiplied_.data(), complements_.data(), texels_.data(), n4);
+#endif
             }
+            gathered = src;
+            s = texels_.data();
+            tint = {255, 255, 255, 255};
+        }
+        if (copy) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+        } else if (layer_) {
+            PutOverRow(d, s, n, tint);
+        } else if (premultiplied) {
+#if defined(__SSE2__)
+            BlendPremultiplied(d, premultiplied_.data(), complements_.data(), n4);
+#endif
+            BlendRow(d + n4, s + n4, n - n4, tint);
         } else {
-            BlendSpan(d, src, cols, n, c, contiguous);
+            BlendRow(d, s, n, tint);
         }
     }
 }

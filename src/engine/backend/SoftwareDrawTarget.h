@@ -65,6 +65,9 @@ private:
     std::uint32_t clearColor_ = 0;
     std::vector<int> columns_;  // texel column of each pixel of the quad being drawn
     std::vector<std::uint32_t> glitchRow_;  // one shifted row of a glitch
+    std::vector<std::uint32_t> texels_;     // one texture row of the quad being drawn, gathered and tinted
+    std::vector<std::uint16_t> premultiplied_;  // the same ready to blend: channels times alpha
+    std::vector<std::uint8_t> complements_;     // and 255 - alpha
 };
 
 }  // namespace engine

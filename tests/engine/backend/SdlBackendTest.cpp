@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backend/App.h"
+#include "engine/backend/HeadlessBackend.h"
 #include "engine/backend/SdlBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,9 +36,10 @@ struct WindowRun {
     Ref<InputField> field;
     int clicks = 0;
 
-    WindowRun() {
+    explicit WindowRun(bool software = false) {
         Screen::SetSize(1920, 1080);
         SdlBackend::Settings settings;
+        settings.software = software;
         settings.windowWidth = 960;
         settings.windowHeight = 720;
         settings.maxFramesPerSecond = 0;
@@ -214,4 +218,36 @@ TEST(SdlBackendTest, TheWindowDrawsAndWritesTheCanvasAsAPicture) {
     auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
     EXPECT_EQ(be32(16), 1920);
     EXPECT_EQ(be32(20), 1080);
+}
+
+// Without an accelerated renderer the window's frame is drawn by the same software rasteriser
+// as headless runs and uploaded whole: its picture is the headless one, pixel for pixel.
+TEST(SdlBackendTest, WithoutAcceleratedRendererTheWindowDrawsTheHeadlessPicture) {
+    WindowRun run(true);
+    {
+        Scene::Batch batch(run.app->GetScene());
+        auto canvas = run.app->GetScene().Find("Canvas");
+        auto panel = Node::Create("Panel", canvas.Get());
+        panel->SetSizeDelta({900, 500});
+        panel->SetLocalEulerAngles({0, 0, 10});
+        panel->AddComponent<Image>()->SetColor(Color(0.2f, 0.5f, 0.9f, 0.6f));
+        auto label = Node::Create("Label", panel.Get());
+        label->SetSizeDelta({800, 200});
+        label->AddComponent<Text>()->SetText("命运之轮 <color=#FFD27F>turns</color>");
+    }
+    run.Start();
+    EXPECT_TRUE(run.quiet.Contains("frames drawn in software"));
+    EXPECT_EQ(run.backend->RendererName(), "software");
+    run.Frame();
+    testing_support::TempDir dir;
+    ASSERT_TRUE(run.backend->Screenshot(run.app->GetScene(), dir.File("window.png")));
+    HeadlessBackend headless;
+    ASSERT_TRUE(headless.Screenshot(run.app->GetScene(), dir.File("headless.png")));
+    auto bytes = [&](const std::string& name) {
+        std::ifstream in(dir.File(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string window = bytes("window.png");
+    EXPECT_GT(window.size(), 1000u);
+    EXPECT_TRUE(window == bytes("headless.png"));
 }
