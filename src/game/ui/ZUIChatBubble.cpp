@@ -1,5 +1,7 @@
 #include "game/ui/ZUIChatBubble.h"
 
+#include <string>
+
 #include "engine/core/NullReferenceError.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/tween/NodeTweens.h"
@@ -20,6 +22,20 @@ engine::Ref<engine::Node> ZUIChatBubble::Make(const engine::ObjectTemplate& pref
     bg->SetLocalScale({left ? -1.0f : 1.0f, 1, 1});
     engine::TweenLocalScale(*bubble, 1.0f, duration);
     return bubble;
+}
+
+engine::Ref<engine::Node> ZUIChatBubble::ForCurrentLine(const moxly::ZDataDialogue* dialogue,
+                                                        const engine::Ref<engine::ObjectTemplate>& prefab,
+                                                        const engine::Ref<engine::Node>& content, float duration) {
+    auto* line = dialogue ? dialogue->DLineNow() : nullptr;
+    if (!line) return {};
+    return Make(*prefab, *content, *line, duration);
+}
+
+void ZUIChatBubble::Require(const char* window, const engine::Ref<engine::ObjectTemplate>& prefab,
+                            const engine::Ref<engine::Node>& content) {
+    if (!prefab) throw engine::NullReferenceError(std::string(window) + ": PrefabBubble is not set");
+    if (!content) throw engine::NullReferenceError(std::string(window) + ": TransContent is not set");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "moxly/data/ZConfigDialogue.h"
+#include "moxly/data/ZDataDialogue.h"
 
 namespace game {
 
@@ -21,6 +22,13 @@ public:
     // over `duration` seconds of game time (the tween is not kept anywhere).
     static engine::Ref<engine::Node> Make(const engine::ObjectTemplate& prefab, engine::Node& content,
                                           const moxly::ZConfigDialogue& line, float duration);
+    // The bubble of the dialogue's current line, or none when there is none (as at activation).
+    static engine::Ref<engine::Node> ForCurrentLine(const moxly::ZDataDialogue* dialogue,
+                                                    const engine::Ref<engine::ObjectTemplate>& prefab,
+                                                    const engine::Ref<engine::Node>& content, float duration);
+    // A chat window's editor-set parts, or a clear error naming the window.
+    static void Require(const char* window, const engine::Ref<engine::ObjectTemplate>& prefab,
+                        const engine::Ref<engine::Node>& content);
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/ui/ZUIWinEndTalk.h"
 
 #include "engine/core/ExecutionOrder.h"
-#include "engine/core/NullReferenceError.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/ui/ZUIChatBubble.h"
@@ -19,16 +18,13 @@ void ZUIWinEndTalk::Fields(engine::FieldVisitor& v) {
 
 void ZUIWinEndTalk::Init() {
     ZUIWinDialogue::Init();
-    if (!PrefabBubble) throw engine::NullReferenceError("ZUIWinEndTalk: PrefabBubble is not set");
-    if (!TransContent) throw engine::NullReferenceError("ZUIWinEndTalk: TransContent is not set");
+    ZUIChatBubble::Require("ZUIWinEndTalk", PrefabBubble, TransContent);
 }
 
 void ZUIWinEndTalk::OnDialogueSetLine() { moxly::ZMgrAudio::Instance().SoundPlay("talk"); }
 
 engine::Ref<engine::Node> ZUIWinEndTalk::NextLineTransform() {
-    auto* line = DData ? DData->DLineNow() : nullptr;
-    if (!line) return {};
-    return ZUIChatBubble::Make(*PrefabBubble, *TransContent, *line, tweenDuration());
+    return ZUIChatBubble::ForCurrentLine(DData.get(), PrefabBubble, TransContent, tweenDuration());
 }
 
 }  // namespace game

@@ -21,8 +21,7 @@ void ZUIWinPhone::Fields(engine::FieldVisitor& v) {
 
 void ZUIWinPhone::Init() {
     ZUIWinDialogue::Init();
-    if (!PrefabBubble) throw engine::NullReferenceError("ZUIWinPhone: PrefabBubble is not set");
-    if (!TransContent) throw engine::NullReferenceError("ZUIWinPhone: TransContent is not set");
+    ZUIChatBubble::Require("ZUIWinPhone", PrefabBubble, TransContent);
     if (!ImgMsg1 || !ImgMsg2) throw engine::NullReferenceError("ZUIWinPhone: ImgMsg1 and ImgMsg2 must be set");
 }
 
@@ -34,9 +33,7 @@ void ZUIWinPhone::OnActivated() {
 }
 
 engine::Ref<engine::Node> ZUIWinPhone::NextLineTransform() {
-    auto* line = DData ? DData->DLineNow() : nullptr;
-    if (!line) return {};
-    return ZUIChatBubble::Make(*PrefabBubble, *TransContent, *line, tweenDuration());
+    return ZUIChatBubble::ForCurrentLine(DData.get(), PrefabBubble, TransContent, tweenDuration());
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "StoryFixture.h"
+#include "WindowFixture.h"
+#include "engine/core/NullReferenceError.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/ui/ZUIWinEndTalk.h"
 #include "game/ui/ZUIWinPhone.h"
@@ -12,9 +14,9 @@ namespace game_test {
 
 namespace {
 
-class ChatTest : public StoryFixture {
+class ChatTest : public WindowFixture {
 protected:
-    ChatTest() : StoryFixture({"ZUIWinPhone", "ZUIWinEndTalk"}) {
+    ChatTest() : WindowFixture({"ZUIWinPhone", "ZUIWinEndTalk"}) {
         phone = Win<game::ZUIWinPhone>("ZUIWinPhone");
         endTalk = Win<game::ZUIWinEndTalk>("ZUIWinEndTalk");
     }
@@ -106,6 +108,31 @@ TEST_F(ChatTest, NullLineGetsAnEmptyBubbleWithoutSoundAndBlankLineNone) {
     Play(endTalk, "ZUIWinEndTalk", "Chat/2", 1);
     EXPECT_EQ(BubbleTexts(Content("ZUIWinEndTalk")), (std::vector<std::string>{"first", "", "last"}));
     EXPECT_EQ(CountSound("talk"), 2);
+}
+
+TEST_F(ChatTest, AChatWindowWithoutItsPartsNamesItselfAndThePart) {
+    struct Case {
+        std::function<engine::Ref<moxly::ZUIWin>(engine::Node&)> add;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](engine::Node& n) { return engine::Ref<moxly::ZUIWin>(n.AddComponent<game::ZUIWinPhone>()); },
+         "ZUIWinPhone: PrefabBubble is not set"},
+        {[](engine::Node& n) { return engine::Ref<moxly::ZUIWin>(n.AddComponent<game::ZUIWinEndTalk>()); },
+         "ZUIWinEndTalk: PrefabBubble is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto node = scene.CreateNode("Bare");
+        node->SetActive(false);
+        auto win = c.add(*node);
+        try {
+            win->Init();
+            ADD_FAILURE() << "no error";
+        } catch (const engine::NullReferenceError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "StoryFixture.h"
+#include "WindowFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/data/ZEStruct.h"
@@ -17,9 +17,9 @@ namespace {
 
 using game::ZEStruct;
 
-class DialogueMainTest : public StoryFixture {
+class DialogueMainTest : public WindowFixture {
 protected:
-    DialogueMainTest() : StoryFixture({"ZUIWinMain", "ZUIWinDialogueMain"}) {
+    DialogueMainTest() : WindowFixture({"ZUIWinMain", "ZUIWinDialogueMain"}) {
         main = Win<game::ZUIWinMain>("ZUIWinMain");
         dmain = Win<game::ZUIWinDialogueMain>("ZUIWinDialogueMain");
         next = scene.Find("Canvas/ZUIWinDialogueMain/BtnNext");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "StoryFixture.h"
+#include "WindowFixture.h"
 #include "game/data/ZEStruct.h"
 #include "game/ui/ZUIWinDialogueTips.h"
 #include "moxly/managers/ZMgrEvent.h"
@@ -14,9 +14,9 @@ namespace {
 
 using game::ZEStruct;
 
-class TipsTest : public StoryFixture {
+class TipsTest : public WindowFixture {
 protected:
-    TipsTest() : StoryFixture({"ZUIWinDialogueTips"}) { tips = Win<game::ZUIWinDialogueTips>("ZUIWinDialogueTips"); }
+    TipsTest() : WindowFixture({"ZUIWinDialogueTips"}) { tips = Win<game::ZUIWinDialogueTips>("ZUIWinDialogueTips"); }
 
     void ShowTip(const std::string& path) { moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::DTipsShow{path}); }
     void HideTip(const std::string& path) { moxly::ZMgrEvent::Instance().Dispatch(ZEStruct::DTipsHide{path}); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/ui/Text.h"
 #include "moxly/managers/ZMgrDialogue.h"
 
@@ -16,9 +16,9 @@ std::string File(int j) { return Id + "List/File" + std::to_string(j); }
 
 }  // namespace
 
-class ZUIWinIdentificationTest : public UiFixture {
+class ZUIWinIdentificationTest : public WindowFixture {
 protected:
-    ZUIWinIdentificationTest() : UiFixture({"ZUIWinIdentification", "ZUIWinRecord"}) {
+    ZUIWinIdentificationTest() : WindowFixture({"ZUIWinIdentification", "ZUIWinRecord"}) {
         Persist().CharaList = {"Lily"};
         Temp().CharaNow = "Lily";
     }

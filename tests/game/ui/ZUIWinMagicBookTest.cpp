@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/ui/Text.h"
 #include "game/data/ZEStruct.h"
 #include "game/ui/ZUIWinMagicBook.h"
@@ -17,9 +17,9 @@ const std::string Book = "ZUIWinMagicBook/";
 
 }  // namespace
 
-class ZUIWinMagicBookTest : public UiFixture {
+class ZUIWinMagicBookTest : public WindowFixture {
 protected:
-    ZUIWinMagicBookTest() : UiFixture({"ZUIWinMagicBook", "ZUIWinMake"}) {}
+    ZUIWinMagicBookTest() : WindowFixture({"ZUIWinMagicBook", "ZUIWinMake"}) {}
     bool Shown(const std::string& path) const { return At(path)->ActiveSelf(); }
     std::string TextOf(const std::string& path) const { return At(path)->GetComponent<engine::Text>()->GetText(); }
     int EntriesShown() const {

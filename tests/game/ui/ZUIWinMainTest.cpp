@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "StoryFixture.h"
+#include "WindowFixture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
@@ -20,9 +20,9 @@ namespace {
 
 using game::ZEStruct;
 
-class MainTest : public StoryFixture {
+class MainTest : public WindowFixture {
 protected:
-    MainTest() : StoryFixture({"ZUIWinMain"}) {
+    MainTest() : WindowFixture({"ZUIWinMain"}) {
         main = Win<game::ZUIWinMain>("ZUIWinMain");
         // The bench: it holds the finished product.
         moxly::ZMgrEvent::Instance().Regist<ZEStruct::MakeIsOver>(moxly::ZEventHandler::From([] { return true; }));
@@ -445,9 +445,9 @@ namespace game_test {
 
 namespace {
 
-class MainWithRecordsTest : public StoryFixture {
+class MainWithRecordsTest : public WindowFixture {
 protected:
-    MainWithRecordsTest() : StoryFixture({"ZUIWinMain", "ZUIWinRecord"}) {}
+    MainWithRecordsTest() : WindowFixture({"ZUIWinMain", "ZUIWinRecord"}) {}
 };
 
 TEST_F(MainWithRecordsTest, VisitorPanelButtonOpensTheRecords) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -27,9 +27,9 @@ constexpr int MoonHerb = 0, Feather = 1, RoseOil = 3;
 
 }  // namespace
 
-class ZUIWinMakeTest : public UiFixture {
+class ZUIWinMakeTest : public WindowFixture {
 protected:
-    ZUIWinMakeTest() : UiFixture({"ZUIWinMake"}) {
+    ZUIWinMakeTest() : WindowFixture({"ZUIWinMake"}) {
         ShowWin("ZUIWinMake");
         ClearNotes();
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/media/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,9 +20,9 @@ const std::string Rows = Rec + "ScrollClue/Content";
 
 }  // namespace
 
-class ZUIWinRecordTest : public UiFixture {
+class ZUIWinRecordTest : public WindowFixture {
 protected:
-    ZUIWinRecordTest() : UiFixture({"ZUIWinRecord"}) {
+    ZUIWinRecordTest() : WindowFixture({"ZUIWinRecord"}) {
         Persist().CharaList = {"Lily", "Ken"};
         Temp().CharaNow = "Ken";
         for (const char* c : {"Lily_01", "Ken_02", "Lily_03", "Ken_01"}) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "WindowFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Image.h"
@@ -34,9 +34,9 @@ constexpr const char* Rows = R"([
 
 }  // namespace
 
-class ZUIWinTarotTest : public UiFixture {
+class ZUIWinTarotTest : public WindowFixture {
 protected:
-    ZUIWinTarotTest() : UiFixture({"ZUIWinTarot"}) {
+    ZUIWinTarotTest() : WindowFixture({"ZUIWinTarot"}) {
         ReplaceTable("tbtarot", Rows);
         Visit({"lily"});
     }

@@ -1,4 +1,4 @@
-#include "UiFixture.h"
+#include "WindowFixture.h"
 
 #include <filesystem>
 
@@ -29,8 +29,9 @@ engine::Ref<engine::SpriteAtlas> StandInAtlas(const cfg::Tables& t) {
 
 }  // namespace
 
-UiFixture::UiFixture(const std::vector<std::string>& windows)
-    : GameFixture(std::filesystem::path(FS_SOURCE_ASSETS) / "Resources") {
+WindowFixture::WindowFixture(const std::vector<std::string>& windows)
+    : GameFixture(std::filesystem::path(FS_SOURCE_ASSETS) / "Resources",
+                  {std::filesystem::path(FS_TEST_DATA) / "story" / "Dialogues"}) {
     BuildScene([&](engine::Node& canvas) {
         for (const auto& w : windows) FromTemplate<moxly::ZUIWin>(w, canvas);
     });
@@ -47,7 +48,7 @@ UiFixture::UiFixture(const std::vector<std::string>& windows)
             game->Spines.Add(row->Spine, engine::Resources::Load<engine::SkeletonData>("Skeletons/" + row->Spine));
         }
     }
-    data->Persist = ZDataPersist{};
+    NewVisit();
     Settle();
     ClearNotes();
 }
