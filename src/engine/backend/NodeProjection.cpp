@@ -11,6 +11,15 @@ NodeProjection::NodeProjection(const Node& node, const Camera* camera, float tar
     origin_ = node.TransformPoint({0, 0, 0});
     axisX_ = node.TransformPoint({1, 0, 0}) - origin_;
     axisY_ = node.TransformPoint({0, 1, 0}) - origin_;
+    Project();
+}
+
+NodeProjection::NodeProjection(Vec3 origin, Vec3 axisX, Vec3 axisY, const Camera* camera, float targetHeight)
+    : camera_(camera), targetHeight_(targetHeight), origin_(origin), axisX_(axisX), axisY_(axisY) {
+    Project();
+}
+
+void NodeProjection::Project() {
     affine_ = camera_ == nullptr || camera_->orthographic;
     auto screen = [&](Vec3 w) -> Vec2 {
         if (!camera_) return {w.x, w.y};

@@ -15,6 +15,8 @@ class Node;
 class NodeProjection {
 public:
     NodeProjection(const Node& node, const Camera* camera, float targetHeight);
+    // From where the node's local origin and unit axes are in the world.
+    NodeProjection(Vec3 origin, Vec3 axisX, Vec3 axisY, const Camera* camera, float targetHeight);
 
     // False when part of the node is behind a perspective camera.
     bool ToTarget(Vec2 local, Vec2& out) const;
@@ -22,6 +24,7 @@ public:
     float VerticalScale() const { return verticalScale_; }
 
 private:
+    void Project();
     Vec3 World(Vec2 local) const { return origin_ + axisX_ * local.x + axisY_ * local.y; }
 
     const Camera* camera_;

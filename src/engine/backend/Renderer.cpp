@@ -37,20 +37,16 @@ SDL_Color ToSdl(const Color32& c, const Color& tint) {
             Color32::ToByte(c.a / 255.0f * tint.a)};
 }
 
-// The tint a widget's state puts on its target graphic (hover, press, disabled).
-Color StateTint(const Graphic& graphic) {
-    for (auto& c : graphic.GetNode().Components()) {
-        auto* s = dynamic_cast<Selectable*>(c.Get());
-        if (!s || !s->IsActiveAndEnabled() || s->targetGraphic.Get() != &graphic) continue;
-        switch (s->CurrentSelectionState()) {
-            case Selectable::SelectionState::Highlighted:
-            case Selectable::SelectionState::Selected: return {0.96f, 0.96f, 0.96f, 1};
-            case Selectable::SelectionState::Pressed: return {0.78f, 0.78f, 0.78f, 1};
-            case Selectable::SelectionState::Disabled: return {0.78f, 0.78f, 0.78f, 0.5f};
-            case Selectable::SelectionState::Normal: break;
-        }
+// The tint a widget's state puts on its target graphic (hover, press, disabled); none when normal.
+bool TintOf(Selectable::SelectionState state, Color& tint) {
+    switch (state) {
+        case Selectable::SelectionState::Highlighted:
+        case Selectable::SelectionState::Selected: tint = {0.96f, 0.96f, 0.96f, 1}; return true;
+        case Selectable::SelectionState::Pressed: tint = {0.78f, 0.78f, 0.78f, 1}; return true;
+        case Selectable::SelectionState::Disabled: tint = {0.78f, 0.78f, 0.78f, 0.5f}; return true;
+        case Selectable::SelectionState::Normal: break;
     }
-    return Color::White();
+    return false;
 }
 
 // Layers and outlines not used for this many frames are let go.
@@ -145,35 +141,147 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
     stats_ = {};
     targetHeight_ = target_.Height();
     glitchSeed_ = static_cast<std::uint64_t>(scene.FrameCount());
+    Prepare(scene);
     target_.SetClip(nullptr);
     target_.Clear(ToSdl(clearColor));
     list_.Reset(target_.Width(), target_.Height());
-    if (worldCamera) DrawWorld(scene, *worldCamera);
+    if (worldCamera) DrawWorld(*worldCamera);
 
     // A scroll view shows its content through its viewport only.
     viewports_.clear();
-    for (auto& scroll : scene.FindComponents<ScrollRect>()) {
-        if (!scroll->IsActiveAndEnabled()) continue;
-        viewports_.insert(scroll->viewport ? scroll->viewport.Get() : &scroll->GetNode());
+    for (auto& scroll : scene.ComponentsOfType<ScrollRect>()) {
+        if (!scroll || !scroll->IsActiveAndEnabled()) continue;
+        viewports_.push_back(scroll->viewport ? scroll->viewport.Get() : &scroll->GetNode());
     }
 
     // Root canvases in hierarchy order, then by sorting order; nested canvases draw with their
     // parent's tree.
-    std::vector<Ref<Canvas>> canvases;
-    for (auto& c : scene.FindComponents<Canvas>()) {
-        if (c->IsActiveAndEnabled() && Canvas::RootOf(c->GetNode()) == c) canvases.push_back(c);
+    drawOrder_.clear();
+    for (const CanvasTree& t : trees_) {
+        if (t.canvas->IsAlive() && t.canvas->IsActiveAndEnabled()) drawOrder_.push_back(t);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
-    for (auto& c : canvases) {
-        if (!c) continue;
-        DrawTree(c->GetNode(), c->EventCamera(), nullptr);
-    }
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](const CanvasTree& a, const CanvasTree& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+    for (const CanvasTree& t : drawOrder_) DrawCanvas(t);
     list_.SetClip(nullptr);
     list_.PlayInto(target_);
     stats_.culled = static_cast<int>(list_.Culled());
     target_.Finish();
     EndFrame();
+}
+
+void Renderer::Prepare(Scene& scene) {
+    if (preparedScene_ == &scene && preparedVersion_ == scene.StructureVersion()) return;
+    preparedScene_ = &scene;
+    preparedVersion_ = scene.StructureVersion();
+    nodes_.clear();
+    parts_.clear();
+    trees_.clear();
+    worldParts_.clear();
+    // Which canvas is a root depends on the shape only; whether it is drawn is asked each frame.
+    for (auto& c : scene.ComponentsOfType<Canvas>()) {
+        if (!c || Canvas::RootOf(c->GetNode()) != c) continue;
+        trees_.push_back({c.Get(), static_cast<std::uint32_t>(nodes_.size())});
+        AddTree(c->GetNode());
+    }
+    // World pictures in hierarchy order, whether active or not.
+    for (auto& c : scene.FindComponents<Component>(true)) {
+        if (dynamic_cast<SpriteRenderer*>(c.Get())) worldParts_.push_back({c.Get(), true});
+        else if (dynamic_cast<SkeletonAnimation*>(c.Get())) worldParts_.push_back({c.Get(), false});
+    }
+}
+
+void Renderer::AddTree(Node& node) {
+    auto index = static_cast<std::uint32_t>(nodes_.size());
+    DrawNode d{&node, 0, static_cast<std::uint32_t>(parts_.size()), 0, nullptr, false, false};
+    for (auto& ref : node.Components()) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        if (!d.mask) d.mask = dynamic_cast<RectMask2D*>(c);
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+            if (dynamic_cast<Text*>(graphic)) parts_.push_back({c, PartKind::Text});
+            else if (dynamic_cast<Image*>(graphic)) parts_.push_back({c, PartKind::Image});
+            else if (dynamic_cast<RawImage*>(graphic)) parts_.push_back({c, PartKind::RawImage});
+            else if (dynamic_cast<SkeletonGraphic*>(graphic)) parts_.push_back({c, PartKind::Skeleton});
+        }
+        if (dynamic_cast<CanvasGroup*>(c)) {
+            parts_.push_back({c, PartKind::Group});
+            d.groups = true;
+        }
+        if (dynamic_cast<Selectable*>(c)) {
+            parts_.push_back({c, PartKind::Selectable});
+            d.selectables = true;
+        }
+    }
+    d.partCount = static_cast<std::uint32_t>(parts_.size()) - d.firstPart;
+    nodes_.push_back(d);
+    for (auto& child : node.Children()) {
+        if (child.Get()) AddTree(*child.Get());
+    }
+    nodes_[index].end = static_cast<std::uint32_t>(nodes_.size());
+}
+
+Vec3 Renderer::TransformPoint(Vec3 p) const {
+    // Node::TransformPoint's steps, from the node up; untouched levels skip the arithmetic that
+    // would give the same numbers.
+    for (std::size_t k = levels_.size(); k-- > 0;) {
+        const Level& l = levels_[k];
+        if (l.scaled) p = p.Scale(l.scale);
+        if (l.turned) p = l.rotation * p;
+        p = p + l.position;
+    }
+    return p;
+}
+
+float Renderer::GroupAlpha() const {
+    // CanvasGroup::AlphaAt's walk up, over the nodes of the path that have groups.
+    float a = 1;
+    for (std::size_t k = groupNodes_.size(); k-- > 0;) {
+        const DrawNode& d = nodes_[groupNodes_[k]];
+        bool stop = false;
+        for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
+            if (parts_[i].kind != PartKind::Group) continue;
+            auto* g = static_cast<CanvasGroup*>(parts_[i].component);
+            if (!g->Enabled()) continue;
+            a *= g->alpha;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return a;
+}
+
+bool Renderer::GroupsAllowInteraction() const {
+    bool ok = true;
+    for (std::size_t k = groupNodes_.size(); k-- > 0;) {
+        const DrawNode& d = nodes_[groupNodes_[k]];
+        bool stop = false;
+        for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
+            if (parts_[i].kind != PartKind::Group) continue;
+            auto* g = static_cast<CanvasGroup*>(parts_[i].component);
+            if (!g->Enabled()) continue;
+            ok = ok && g->interactable;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return ok;
+}
+
+Color Renderer::StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const {
+    Color tint = Color::White();
+    if (!d.selectables) return tint;
+    for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
+        if (parts_[i].kind != PartKind::Selectable) continue;
+        auto* s = static_cast<Selectable*>(parts_[i].component);
+        if (!s->IsActiveAndEnabled() || s->targetGraphic.Get() != &graphic) continue;
+        if (!allowKnown) {
+            allow = GroupsAllowInteraction();
+            allowKnown = true;
+        }
+        if (TintOf(s->SelectionStateWithin(allow), tint)) return tint;
+    }
+    return tint;
 }
 
 void Renderer::EndFrame() {
@@ -190,7 +298,7 @@ void Renderer::EndFrame() {
     std::erase_if(outlines_, [&](const auto& e) { return frame_ - e.second.lastUse > kKeepFrames; });
 }
 
-void Renderer::DrawWorld(Scene& scene, const Camera& camera) {
+void Renderer::DrawWorld(const Camera& camera) {
     struct Item {
         Component* component;
         int layer;
@@ -200,22 +308,23 @@ void Renderer::DrawWorld(Scene& scene, const Camera& camera) {
     };
     std::vector<Item> items;
     std::size_t seq = 0;
-    for (auto& c : scene.FindComponents<Component>()) {
+    for (const WorldPart& part : worldParts_) {
+        Component* c = part.component;
         ++seq;
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
         const std::string* layer = nullptr;
         int order = 0;
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.Get())) {
+        if (part.sprite) {
+            auto* sr = static_cast<SpriteRenderer*>(c);
             layer = &sr->sortingLayerName;
             order = sr->sortingOrder;
-        } else if (auto* sk = dynamic_cast<SkeletonAnimation*>(c.Get())) {
+        } else {
+            auto* sk = static_cast<SkeletonAnimation*>(c);
             layer = &sk->sortingLayerName;
             order = sk->sortingOrder;
-        } else {
-            continue;
         }
         float depth = camera.WorldToScreenPoint(c->GetNode().Position()).z;
-        items.push_back({c.Get(), SortingLayer::ValueOf(*layer), order, depth, seq});
+        items.push_back({c, SortingLayer::ValueOf(*layer), order, depth, seq});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -367,69 +476,139 @@ void Renderer::DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key,
     DrawRect(&whole, local, {0, 1}, {1, 0}, tint, projection);
 }
 
-void Renderer::DrawTree(Node& node, const Camera* camera, const SDL_Rect* clip) {
-    if (!node.ActiveSelf()) return;
+void Renderer::DrawCanvas(const CanvasTree& tree) {
+    // The levels above the canvas, as the node itself works them out; below it the walk carries them.
+    levels_.clear();
+    groupNodes_.clear();
+    Node& root = *nodes_[tree.first].node;
+    for (const Node* n = root.Parent(); n; n = n->Parent()) {
+        Vec3 s = n->LocalScale();
+        Quat r = n->LocalRotation();
+        levels_.push_back({r, s, n->LocalPosition(), !(r == Quat::Identity()), !(s == Vec3::One())});
+    }
+    std::reverse(levels_.begin(), levels_.end());
+    Walk walk{tree.canvas->EventCamera(), nullptr, root.Parent() ? root.Parent()->RectSize() : Vec2{}};
+    DrawTree(tree.first, walk);
+}
+
+void Renderer::DrawTree(std::uint32_t index, const Walk& walk) {
+    const DrawNode& d = nodes_[index];
+    Node& node = *d.node;
+    if (!node.IsAlive() || !node.ActiveSelf()) return;
+    Vec2 size = node.RectSizeIn(walk.parentSize);
+    Rect rect = node.RectOfSize(size);
+    Vec3 s = node.LocalScale();
+    Quat r = node.LocalRotation();
+    Vec3 position = node.Parent() ? node.LocalPositionIn(node.Parent()->RectOfSize(walk.parentSize)) : node.LocalPosition();
+    levels_.push_back({r, s, position, !(r == Quat::Identity()), !(s == Vec3::One())});
+    if (d.groups) groupNodes_.push_back(index);
+
+    std::optional<NodeProjection> projection;
+    auto project = [&]() -> const NodeProjection& {
+        if (!projection) {
+            Vec3 origin = TransformPoint({0, 0, 0});
+            projection.emplace(origin, TransformPoint({1, 0, 0}) - origin, TransformPoint({0, 1, 0}) - origin, walk.camera,
+                               static_cast<float>(targetHeight_));
+        }
+        return *projection;
+    };
     SDL_Rect own{};
-    const SDL_Rect* inner = clip;
-    auto mask = node.GetComponent<RectMask2D>();
-    if ((mask && mask->IsActiveAndEnabled()) || viewports_.contains(&node)) {
-        NodeProjection p(node, camera, static_cast<float>(targetHeight_));
-        Rect r = node.LocalRect();
+    Walk inner{walk.camera, walk.clip, size};
+    bool shown = true;
+    if ((d.mask && d.mask->IsActiveAndEnabled()) ||
+        (!viewports_.empty() && std::find(viewports_.begin(), viewports_.end(), &node) != viewports_.end())) {
+        const NodeProjection& p = project();
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (Vec2 corner : {r.Min(), Vec2{r.x, r.y + r.height}, r.Max(), Vec2{r.x + r.width, r.y}}) {
+        for (Vec2 corner : {rect.Min(), Vec2{rect.x, rect.y + rect.height}, rect.Max(), Vec2{rect.x + rect.width, rect.y}}) {
             Vec2 t;
-            if (!p.ToTarget(corner, t)) return;
+            if (!p.ToTarget(corner, t)) {
+                shown = false;
+                break;
+            }
             x0 = std::min(x0, t.x);
             y0 = std::min(y0, t.y);
             x1 = std::max(x1, t.x);
             y1 = std::max(y1, t.y);
         }
-        SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
-        box.w = static_cast<int>(std::lround(x1)) - box.x;
-        box.h = static_cast<int>(std::lround(y1)) - box.y;
-        if (clip && !SDL_IntersectRect(&box, clip, &own)) return;
-        if (!clip) own = box;
-        if (own.w <= 0 || own.h <= 0) return;
-        inner = &own;
-        SetClip(inner);
+        if (shown) {
+            SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+            box.w = static_cast<int>(std::lround(x1)) - box.x;
+            box.h = static_cast<int>(std::lround(y1)) - box.y;
+            if (walk.clip && !SDL_IntersectRect(&box, walk.clip, &own)) shown = false;
+            if (!walk.clip) own = box;
+            if (own.w <= 0 || own.h <= 0) shown = false;
+        }
+        if (shown) {
+            inner.clip = &own;
+            SetClip(inner.clip);
+        }
     }
-    DrawComponents(node, camera);
-    for (std::size_t i = 0; i < node.Children().size(); ++i) {
-        // Drawing never changes the tree, but a handle may read as gone.
-        const Ref<Node>& child = node.Children()[i];
-        if (child) DrawTree(*child, camera, inner);
+    if (shown) {
+        if (d.partCount > 0) DrawComponents(d, rect, project());
+        for (std::uint32_t child = index + 1; child < d.end; child = nodes_[child].end) DrawTree(child, inner);
+        if (inner.clip != walk.clip) SetClip(walk.clip);
     }
-    if (inner != clip) SetClip(clip);
+    if (d.groups) groupNodes_.pop_back();
+    levels_.pop_back();
 }
 
-void Renderer::DrawComponents(Node& node, const Camera* camera) {
-    std::optional<NodeProjection> projection;
-    for (auto& c : node.Components()) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        auto* graphic = dynamic_cast<Graphic*>(c.Get());
-        if (!graphic) continue;
-        if (!projection) projection.emplace(node, camera, static_cast<float>(targetHeight_));
-        if (auto* text = dynamic_cast<Text*>(graphic)) DrawText(*text, *projection);
-        else if (auto* image = dynamic_cast<Image*>(graphic)) DrawImage(*image, *projection);
-        else if (auto* raw = dynamic_cast<RawImage*>(graphic)) DrawRawImage(*raw, *projection);
-        else if (auto* sk = dynamic_cast<SkeletonGraphic*>(graphic)) {
-            const auto& data = sk->Skeleton().Shown();
-            if (!data || !data->Picture() || data->Picture()->Width() <= 0 || data->Picture()->Height() <= 0) continue;
-            // The picture fitted into the rectangle, centred.
-            Rect r = node.LocalRect();
-            float pw = data->Picture()->Width(), ph = data->Picture()->Height();
-            float scale = std::min(r.width / pw, r.height / ph);
-            if (!(scale > 0)) continue;
-            PictureMap map{{r.x + (r.width - pw * scale) / 2, r.y + (r.height - ph * scale) / 2}, scale};
-            DrawSkeleton(sk->Skeleton(), sk->InstanceId(), sk->DrawColor() * StateTint(*sk), map, *projection);
+void Renderer::DrawComponents(const DrawNode& d, const Rect& rect, const NodeProjection& projection) {
+    bool alphaKnown = false, allowKnown = false, allow = true;
+    float alpha = 1;
+    auto drawColor = [&](const Graphic& g) {
+        if (!alphaKnown) {
+            alpha = GroupAlpha();
+            alphaKnown = true;
+        }
+        Color c = g.GetColor();
+        c.a *= alpha;
+        return c;
+    };
+    for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
+        const Part& part = parts_[i];
+        if (part.kind == PartKind::Group || part.kind == PartKind::Selectable) continue;
+        auto* graphic = static_cast<Graphic*>(part.component);
+        if (!graphic->IsAlive() || !graphic->IsActiveAndEnabled()) continue;
+        switch (part.kind) {
+            case PartKind::Text: {
+                Color tint = StateTint(d, *graphic, allowKnown, allow);
+                if (!alphaKnown) {
+                    alpha = GroupAlpha();
+                    alphaKnown = true;
+                }
+                tint.a *= alpha;
+                DrawText(*static_cast<Text*>(graphic), tint, projection);
+                break;
+            }
+            case PartKind::Image:
+                DrawImage(*static_cast<Image*>(graphic), drawColor(*graphic) * StateTint(d, *graphic, allowKnown, allow), rect,
+                          projection);
+                break;
+            case PartKind::RawImage:
+                DrawRawImage(*static_cast<RawImage*>(graphic), drawColor(*graphic) * StateTint(d, *graphic, allowKnown, allow),
+                             rect, projection);
+                break;
+            case PartKind::Skeleton: {
+                auto* sk = static_cast<SkeletonGraphic*>(graphic);
+                const auto& data = sk->Skeleton().Shown();
+                if (!data || !data->Picture() || data->Picture()->Width() <= 0 || data->Picture()->Height() <= 0) continue;
+                // The picture fitted into the rectangle, centred.
+                float pw = data->Picture()->Width(), ph = data->Picture()->Height();
+                float scale = std::min(rect.width / pw, rect.height / ph);
+                if (!(scale > 0)) continue;
+                PictureMap map{{rect.x + (rect.width - pw * scale) / 2, rect.y + (rect.height - ph * scale) / 2}, scale};
+                DrawSkeleton(sk->Skeleton(), sk->InstanceId(), drawColor(*sk) * StateTint(d, *sk, allowKnown, allow), map,
+                             projection);
+                break;
+            }
+            case PartKind::Group:
+            case PartKind::Selectable: break;
         }
     }
 }
 
-void Renderer::DrawImage(Image& image, const NodeProjection& projection) {
-    Color color = image.DrawColor() * StateTint(image);
+void Renderer::DrawImage(Image& image, Color color, Rect r, const NodeProjection& projection) {
     if (color.a <= 0) return;
-    Rect r = image.GetNode().LocalRect();
     Rect uv{0, 0, 1, 1};
     const TextureCache::Entry* texture = nullptr;
     if (const auto& sprite = image.GetSprite()) {
@@ -464,8 +643,7 @@ void Renderer::DrawImage(Image& image, const NodeProjection& projection) {
     DrawRect(texture, r, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y}, color, projection);
 }
 
-void Renderer::DrawRawImage(RawImage& raw, const NodeProjection& projection) {
-    Color color = raw.DrawColor() * StateTint(raw);
+void Renderer::DrawRawImage(RawImage& raw, Color color, Rect r, const NodeProjection& projection) {
     if (color.a <= 0) return;
     const TextureCache::Entry* texture = nullptr;
     if (const auto& tex = raw.GetTexture()) {
@@ -478,13 +656,13 @@ void Renderer::DrawRawImage(RawImage& raw, const NodeProjection& projection) {
     Vec2 bl{clamp(u.x), clamp(1 - u.y)}, tr{clamp(u.x + u.width), clamp(1 - u.y - u.height)};
     if (texture && raw.GetMaterialFloat("_UseGlitch") >= 0.5f) {
         Vertex v[4];
-        if (!Corners(raw.GetNode().LocalRect(), bl, tr, color, projection, v)) return;
+        if (!Corners(r, bl, tr, color, projection, v)) return;
         list_.DrawGlitch(texture->picture, texture->opaque, v, GlitchOf(v));
         ++stats_.quads;
         ++stats_.glitches;
         return;
     }
-    DrawRect(texture, raw.GetNode().LocalRect(), bl, tr, color, projection);
+    DrawRect(texture, r, bl, tr, color, projection);
 }
 
 DrawTarget::Glitch Renderer::GlitchOf(const Vertex (&v)[4]) const {
@@ -527,9 +705,7 @@ void Renderer::DrawRect(const TextureCache::Entry* texture, Rect r, Vec2 uvBotto
     ++stats_.quads;
 }
 
-void Renderer::DrawText(Text& text, const NodeProjection& projection) {
-    Color tint = StateTint(text);
-    tint.a *= CanvasGroup::AlphaAt(text.GetNode());
+void Renderer::DrawText(Text& text, Color tint, const NodeProjection& projection) {
     if (tint.a <= 0) return;
     const TextInfo& info = text.GetTextInfo();
     float scale = projection.VerticalScale();

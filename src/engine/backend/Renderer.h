@@ -12,17 +12,23 @@
 #include "engine/backend/GlyphCache.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/core/Color.h"
+#include "engine/core/Quat.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
 
 namespace engine {
 
 class Camera;
+class Canvas;
+class Component;
+class Graphic;
 class Image;
 class Node;
 class NodeProjection;
 class RawImage;
+class RectMask2D;
 class Scene;
 class SkeletonInstance;
 class SpriteRenderer;
@@ -93,7 +99,54 @@ private:
         float scale = 1;
     };
 
-    void DrawWorld(Scene& scene, const Camera& camera);
+    // What drawing needs of the scene's tree, worked out again only when its shape changes
+    // (Scene::StructureVersion): each canvas tree's nodes in drawing order, with the components
+    // drawing looks at already sorted by kind, so a frame makes no search and no cast.
+    enum class PartKind : std::uint8_t { Text, Image, RawImage, Skeleton, Group, Selectable };
+    struct Part {
+        Component* component;
+        PartKind kind;
+    };
+    struct DrawNode {
+        Node* node;
+        std::uint32_t end;  // index past the node's subtree
+        std::uint32_t firstPart;
+        std::uint32_t partCount;
+        RectMask2D* mask;  // the node's first mask
+        bool groups;
+        bool selectables;
+    };
+    struct CanvasTree {
+        Canvas* canvas;
+        std::uint32_t first;  // its root node in nodes_
+    };
+    struct WorldPart {
+        Component* component;
+        bool sprite;  // else a skeleton
+    };
+    // One level of a node's transform, as Node::TransformPoint applies it.
+    struct Level {
+        Quat rotation;
+        Vec3 scale;
+        Vec3 position;
+        bool turned;
+        bool scaled;
+    };
+    // What a node's drawing inherits from the walk down to it.
+    struct Walk {
+        const Camera* camera;
+        const SDL_Rect* clip;
+        Vec2 parentSize;
+    };
+
+    void Prepare(Scene& scene);
+    void AddTree(Node& node);
+    Vec3 TransformPoint(Vec3 p) const;
+    float GroupAlpha() const;
+    bool GroupsAllowInteraction() const;
+    Color StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const;
+
+    void DrawWorld(const Camera& camera);
     void DrawSprite(SpriteRenderer& sprite, const NodeProjection& projection);
     void DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key, Color tint, const PictureMap& map,
                       const NodeProjection& projection);
@@ -101,11 +154,12 @@ private:
     Layer* LayerFor(std::uint64_t key, int width, int height);
     DrawTarget::Glitch GlitchOf(const Vertex (&v)[4]) const;
     void EndFrame();
-    void DrawTree(Node& node, const Camera* camera, const SDL_Rect* clip);
-    void DrawComponents(Node& node, const Camera* camera);
-    void DrawText(Text& text, const NodeProjection& projection);
-    void DrawImage(Image& image, const NodeProjection& projection);
-    void DrawRawImage(RawImage& raw, const NodeProjection& projection);
+    void DrawCanvas(const CanvasTree& tree);
+    void DrawTree(std::uint32_t index, const Walk& walk);
+    void DrawComponents(const DrawNode& d, const Rect& rect, const NodeProjection& projection);
+    void DrawText(Text& text, Color tint, const NodeProjection& projection);
+    void DrawImage(Image& image, Color color, Rect r, const NodeProjection& projection);
+    void DrawRawImage(RawImage& raw, Color color, Rect r, const NodeProjection& projection);
     // A local rectangle with a texture part (null texture: plain colour).
     void DrawRect(const TextureCache::Entry* texture, Rect r, Vec2 uvBottomLeft, Vec2 uvTopRight, const Color& color,
                   const NodeProjection& projection);
@@ -118,7 +172,17 @@ private:
     DrawList list_;
     GlyphCache glyphs_;
     TextureCache textures_;
-    std::unordered_set<const Node*> viewports_;
+    const Scene* preparedScene_ = nullptr;
+    std::uint64_t preparedVersion_ = 0;
+    std::vector<DrawNode> nodes_;
+    std::vector<Part> parts_;
+    std::vector<CanvasTree> trees_;
+    std::vector<WorldPart> worldParts_;
+    // The walk's path: the transform levels from the scene root, and the nodes with groups.
+    std::vector<Level> levels_;
+    std::vector<std::uint32_t> groupNodes_;
+    std::vector<CanvasTree> drawOrder_;
+    std::vector<const Node*> viewports_;
     std::unordered_map<std::uint64_t, Layer> layers_;      // by the skeleton component's instance id
     std::unordered_map<std::uint64_t, Outline> outlines_;  // by sprite instance id
     Stats stats_;

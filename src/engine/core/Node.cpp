@@ -54,6 +54,7 @@ void Node::SetSiblingIndex(int index) {
     list.erase(it);
     int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, std::move(self));
+    scene_->StructureChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -94,6 +95,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent) parent->children_.push_back(self);
     else scene_->AttachRoot(self);
+    scene_->StructureChanged();
 
     if (worldPositionStays) {
         SetRotation(worldRot);
@@ -147,29 +149,33 @@ void Node::AddComponentRef(Ref<Component> component) {
     if (component->node_.Get()) throw std::logic_error("component is already on node '" + component->node_.Get()->Name() + "'");
     component->node_ = Ref<Node>(this);
     components_.push_back(component);
+    scene_->StructureChanged();
     scene_->OnComponentAdded(*component);
 }
 
 // --- transform
 
-Vec2 Node::RectSize() const {
-    Vec2 parentSize = parent_ ? parent_->RectSize() : Vec2{};
-    return sizeDelta_ + (anchorMax_ - anchorMin_).Scale(parentSize);
-}
+Vec2 Node::RectSize() const { return RectSizeIn(parent_ ? parent_->RectSize() : Vec2{}); }
 
-Rect Node::LocalRect() const {
-    Vec2 s = RectSize();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-}
+Vec2 Node::RectSizeIn(Vec2 parentSize) const { return sizeDelta_ + (anchorMax_ - anchorMin_).Scale(parentSize); }
+
+Rect Node::LocalRect() const { return RectOfSize(RectSize()); }
+
+Rect Node::RectOfSize(Vec2 s) const { return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
 
 Vec2 Node::AnchorReference() const {
     if (!parent_) return {};
-    Rect pr = parent_->LocalRect();
+    return AnchorReferenceIn(parent_->LocalRect());
+}
+
+Vec2 Node::AnchorReferenceIn(const Rect& pr) const {
     Vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_).Scale(pivot_);
     return pr.Min() + anchor.Scale(pr.Size());
 }
 
 Vec3 Node::LocalPosition() const { return {AnchorReference() + anchoredPosition_, z_}; }
+
+Vec3 Node::LocalPositionIn(const Rect& parentRect) const { return {AnchorReferenceIn(parentRect) + anchoredPosition_, z_}; }
 
 void Node::SetLocalPosition(Vec3 p) {
     anchoredPosition_ = p.XY() - AnchorReference();

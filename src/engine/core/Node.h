@@ -113,12 +113,18 @@ public:
     Vec2 RectSize() const;
     // The rectangle in local space (pivot at the origin).
     Rect LocalRect() const;
+    // The same from the parent's rectangle, for walks down the tree that already know it (the
+    // arithmetic is the same, so are the results): the root's parent rectangle is empty.
+    Vec2 RectSizeIn(Vec2 parentSize) const;
+    Rect RectOfSize(Vec2 size) const;
+    Vec3 LocalPositionIn(const Rect& parentRect) const;
 
 private:
     friend class Scene;
     Node(Scene& scene, std::string name);
 
     Vec2 AnchorReference() const;
+    Vec2 AnchorReferenceIn(const Rect& parentRect) const;
     template <class T>
     void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const;
 

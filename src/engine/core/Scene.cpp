@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Guarded.h"
@@ -11,6 +12,7 @@ namespace engine {
 namespace {
 
 Scene* current = nullptr;
+std::atomic<std::uint64_t> lastStructure{0};  // shared by every scene, so that no two have the same version
 
 // Names the hook for a report; made only when a hook threw.
 auto HookName(const Component& c, const char* hook) {
@@ -75,7 +77,9 @@ void Scene::SortByOrder(std::vector<Ref<Component>>& list) {
     list.swap(out);
 }
 
-Scene::Scene() : previous_(current) { current = this; }
+Scene::Scene() : previous_(current), structure_(++lastStructure) { current = this; }
+
+void Scene::StructureChanged() { structure_ = ++lastStructure; }
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -85,6 +89,8 @@ Scene::~Scene() {
         DestroyNodeNow(*root.Get());
         if (!roots_.empty() && roots_.back() == root) roots_.pop_back();
     }
+    StructureChanged();
+    typeLists_.clear();
     pendingDestroys_.clear();
     pendingStarts_.clear();
     batchComponents_.clear();
@@ -109,6 +115,7 @@ Ref<Node> Scene::CreateNode(std::string name, Node* parent) {
     n->parent_ = parent;
     if (parent) parent->children_.push_back(n);
     else roots_.push_back(n);
+    StructureChanged();
     return n;
 }
 
@@ -123,11 +130,15 @@ Ref<Node> Scene::Find(std::string_view path) const {
     return {};
 }
 
-void Scene::AttachRoot(Ref<Node> node) { roots_.push_back(std::move(node)); }
+void Scene::AttachRoot(Ref<Node> node) {
+    roots_.push_back(std::move(node));
+    StructureChanged();
+}
 
 void Scene::DetachRoot(Node& node) {
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](const Ref<Node>& r) { return r.Get() == &node; }),
                  roots_.end());
+    StructureChanged();
 }
 
 Scene::Batch::Batch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
@@ -280,6 +291,7 @@ void Scene::DestroyNodeNow(Node& node) {
         raw->children_.clear();
         raw->parent_ = nullptr;
     }
+    StructureChanged();
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -296,6 +308,7 @@ void Scene::DestroyComponentNow(Component& c) {
         list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Component>& r) { return r.Get() == &c; }),
                    list.end());
     }
+    StructureChanged();
 }
 
 void Scene::CompactUpdateList() {

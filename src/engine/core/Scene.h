@@ -78,6 +78,16 @@ public:
     Ref<T> FindComponent(bool includeInactive = false) const;
     template <class T>
     std::vector<Ref<T>> FindComponents(bool includeInactive = false) const;
+    // Every component of type T, inactive ones included, in hierarchy order. The list is kept
+    // until nodes are made, moved or removed or components added or removed, so asking every
+    // frame costs no search; callers check activity themselves.
+    template <class T>
+    const std::vector<Ref<T>>& ComponentsOfType() const;
+
+    // Changes whenever nodes are made, moved, reordered or removed or components are added or
+    // removed; never the same in two scenes. What is worked out from the tree's shape may be
+    // kept while this stays the same.
+    std::uint64_t StructureVersion() const { return structure_; }
 
     // Number of components currently created (registered for frames).
     std::size_t LiveComponentCount() const;
@@ -111,6 +121,16 @@ private:
     void RunPhase(FramePhase phase);
     void RunUpdates(bool late);
     void CompactUpdateList();
+    void StructureChanged();
+
+    struct TypeList {
+        virtual ~TypeList() = default;
+        std::uint64_t version = 0;
+    };
+    template <class T>
+    struct TypedList : TypeList {
+        std::vector<Ref<T>> items;
+    };
 
     Time time_;
     std::vector<Ref<Node>> roots_;
@@ -128,6 +148,8 @@ private:
     std::size_t deadInUpdateList_ = 0;
     std::uint64_t nextSeq_ = 1;
     Scene* previous_ = nullptr;
+    std::uint64_t structure_ = 0;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeLists_;
 
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     std::vector<std::type_index> serviceOrder_;
@@ -173,6 +195,18 @@ std::vector<Ref<T>> Scene::FindComponents(bool includeInactive) const {
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
+}
+
+template <class T>
+const std::vector<Ref<T>>& Scene::ComponentsOfType() const {
+    auto& slot = typeLists_[typeid(T)];
+    if (!slot) slot = std::make_unique<TypedList<T>>();
+    auto& list = static_cast<TypedList<T>&>(*slot);
+    if (list.version != structure_) {
+        list.items = FindComponents<T>(true);
+        list.version = structure_;
+    }
+    return list.items;
 }
 
 }  // namespace engine

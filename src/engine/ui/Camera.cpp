@@ -40,7 +40,7 @@ void Camera::Render() {
 Ref<Camera> Camera::Main() {
     Scene* scene = Scene::TryCurrent();
     if (!scene) return {};
-    for (auto& cam : scene->FindComponents<Camera>()) {
+    for (auto& cam : scene->ComponentsOfType<Camera>()) {
         if (cam && cam->IsActiveAndEnabled()) return cam;
     }
     return {};

@@ -16,7 +16,11 @@ bool Selectable::IsInteractable() const {
 }
 
 Selectable::SelectionState Selectable::CurrentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+    return SelectionStateWithin(NodeRef() && CanvasGroup::InteractableAt(GetNode()));
+}
+
+Selectable::SelectionState Selectable::SelectionStateWithin(bool groupsAllow) const {
+    if (!interactable || !groupsAllow) return SelectionState::Disabled;
     if (pointerDown_) return SelectionState::Pressed;
     if (selected_) return SelectionState::Selected;
     if (pointerInside_) return SelectionState::Highlighted;

@@ -22,6 +22,9 @@ public:
     void SetInteractable(bool on) { interactable = on; }
     // For drawing a tint: what the pointer and the selection make of the widget now.
     SelectionState CurrentSelectionState() const;
+    // The same, told whether the canvas groups above allow interaction (a walk down the tree
+    // knows without asking them).
+    SelectionState SelectionStateWithin(bool groupsAllow) const;
     bool IsPointerInside() const { return pointerInside_; }
     bool IsPointerDown() const { return pointerDown_; }
 
