@@ -137,12 +137,15 @@ private:
         const Camera* camera;
         const SDL_Rect* clip;
         Vec2 parentSize;
+        Rect parentRect;
     };
 
     void Prepare(Scene& scene);
     void AddTree(Node& node);
-    Vec3 TransformPoint(Vec3 p) const;
-    float GroupAlpha() const;
+    // Where the local origin and unit axes of the node at the end of the path are in the world.
+    void LocalToWorld(Vec3& origin, Vec3& axisX, Vec3& axisY) const;
+    float GroupAlpha();
+    float AlphaOfGroups() const;
     bool GroupsAllowInteraction() const;
     Color StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const;
 
@@ -181,6 +184,8 @@ private:
     // The walk's path: the transform levels from the scene root, and the nodes with groups.
     std::vector<Level> levels_;
     std::vector<std::uint32_t> groupNodes_;
+    float groupAlpha_ = 1;  // of the groups on the path, when known
+    bool groupAlphaKnown_ = false;
     std::vector<CanvasTree> drawOrder_;
     std::vector<const Node*> viewports_;
     std::unordered_map<std::uint64_t, Layer> layers_;      // by the skeleton component's instance id
