@@ -142,8 +142,6 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
     targetHeight_ = target_.Height();
     glitchSeed_ = static_cast<std::uint64_t>(scene.FrameCount());
     Prepare(scene);
-    target_.SetClip(nullptr);
-    target_.Clear(ToSdl(clearColor));
     list_.Reset(target_.Width(), target_.Height());
     if (worldCamera) DrawWorld(*worldCamera);
 
@@ -164,11 +162,25 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
                      [](const CanvasTree& a, const CanvasTree& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     for (const CanvasTree& t : drawOrder_) DrawCanvas(t);
     list_.SetClip(nullptr);
-    list_.PlayInto(target_);
+
+    // The target keeps the last frame: when this one would paint the same, it is left as it is.
+    SDL_Color clear = ToSdl(clearColor);
+    std::int64_t pictures = textures_.UploadCount() + textures_.UpdateCount() + glyphs_.RasterCount() + layersMade_;
+    stats_.still = list_.SameAsPlayed() && pictures == playedPictures_ && clear.r == playedClear_.r &&
+                   clear.g == playedClear_.g && clear.b == playedClear_.b && clear.a == playedClear_.a;
+    if (!stats_.still) {
+        target_.SetClip(nullptr);
+        target_.Clear(clear);
+        list_.PlayInto(target_);
+        target_.Finish();
+        playedPictures_ = pictures;
+        playedClear_ = clear;
+    }
     stats_.culled = static_cast<int>(list_.Culled());
-    target_.Finish();
     EndFrame();
 }
+
+void Renderer::Invalidate() { list_.ForgetPlayed(); }
 
 void Renderer::Prepare(Scene& scene) {
     if (preparedScene_ == &scene && preparedVersion_ == scene.StructureVersion()) return;
@@ -431,6 +443,7 @@ Renderer::Layer* Renderer::LayerFor(std::uint64_t key, int width, int height) {
     if (it == layers_.end()) {
         Layer l{target_.CreateLayer(width, height), width, height, 0};
         if (!l.picture) return nullptr;
+        ++layersMade_;
         it = layers_.emplace(key, l).first;
     }
     it->second.lastUse = frame_;

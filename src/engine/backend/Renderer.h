@@ -46,7 +46,8 @@ class Text;
 // offscreen picture both draw through this; only the target differs. A raw image whose
 // "_UseGlitch" is 1 is drawn with a screen glitch that changes from frame to frame; a
 // skeleton whose tint is see-through is composed in a layer first and faded as one picture.
-// What an opaque full-screen picture covers is never drawn (DrawList).
+// What an opaque full-screen picture covers is never drawn (DrawList). A frame that would
+// paint just what the target already shows is recorded but not drawn (Stats::still).
 class Renderer {
 public:
     struct Stats {
@@ -57,6 +58,7 @@ public:
         int layers = 0;   // pictures composed in a layer
         int glitches = 0; // pictures drawn with the glitch
         int culled = 0;   // draws left out under a full-screen opaque picture
+        bool still = false;  // the frame would have painted what the target shows: nothing was drawn
     };
 
     static constexpr float kOutlineTexels = 4;  // outline width, in texels of the sprite
@@ -76,6 +78,8 @@ public:
     GlyphCache& Glyphs() { return glyphs_; }
     TextureCache& Textures() { return textures_; }
     const Stats& LastFrame() const { return stats_; }
+    // The next frame is drawn even when nothing changed: the target lost or changed its pixels.
+    void Invalidate();
 
     Color clearColor = Color::Black();
 
@@ -191,6 +195,9 @@ private:
     std::unordered_map<std::uint64_t, Layer> layers_;      // by the skeleton component's instance id
     std::unordered_map<std::uint64_t, Outline> outlines_;  // by sprite instance id
     Stats stats_;
+    std::int64_t layersMade_ = 0;
+    std::int64_t playedPictures_ = -1;  // pictures made or changed when the target was last drawn
+    SDL_Color playedClear_{};
     int targetHeight_ = 0;
     std::int64_t frame_ = 0;
     std::uint64_t glitchSeed_ = 0;  // the scene's frame: the glitch changes with it
