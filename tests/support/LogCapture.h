@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,16 @@ public:
     bool Contains(const std::string& fragment) const;
     bool Contains(engine::LogLevel level, const std::string& fragment) const;
     int Count(engine::LogLevel level) const;
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        cleared_ += lines_.size();
+        lines_.clear();
+    }
+    // How many lines were ever recorded, cleared ones included: a mark that a Clear keeps.
+    std::size_t Recorded() const { return cleared_ + lines_.size(); }
 
 private:
     std::vector<Line> lines_;
+    std::size_t cleared_ = 0;
     int id_;
 };
 

@@ -24,16 +24,13 @@ public:
     void BeginLayer(DrawTarget::Picture* layer);
     void EndLayer();
 
-    // Plays what was recorded from the last full cover on; the recording is kept as the last
-    // one played.
+    // Plays what was recorded from the last full cover on, then empties the list; what was
+    // played is kept as the last frame.
     void PlayInto(DrawTarget& target);
+    // Whether what was recorded since Reset is what the last frame played, command for command.
+    bool SameAsLast() const;
     // Commands left out by the last play.
     std::size_t Culled() const { return culled_; }
-    // The recording is the last one played, command for command, at the same size: playing it
-    // would paint the same pixels over the same pictures.
-    bool SameAsPlayed() const;
-    // Nothing counts as played (the target was drawn into otherwise, or lost its pixels).
-    void ForgetPlayed() { havePlayed_ = false; }
 
 private:
     enum class Op { Clip, NoClip, Quad, Glitch, BeginLayer, EndLayer };
@@ -46,17 +43,15 @@ private:
         std::size_t glitch = 0;  // into glitches_
     };
 
-    static bool Same(const Command& a, const Command& b);
     bool Covers(const Vertex (&v)[4], bool opaque, const DrawTarget::Picture* picture) const;
     bool Outside(const Vertex (&v)[4]) const;
+    static bool Same(const Command& a, const Command& b);
 
     std::vector<Command> commands_;
     std::vector<DrawTarget::Glitch> glitches_;
-    std::vector<Command> played_;
-    std::vector<DrawTarget::Glitch> playedGlitches_;
-    int playedWidth_ = 0;
-    int playedHeight_ = 0;
-    bool havePlayed_ = false;
+    std::vector<Command> lastCommands_;
+    std::vector<DrawTarget::Glitch> lastGlitches_;
+    bool played_ = false;  // there is a last frame
     int width_ = 0;
     int height_ = 0;
     bool clipped_ = false;

@@ -137,7 +137,7 @@ void Renderer::Draw(Scene& scene) {
     Draw(scene, main && !main->targetTexture ? main.Get() : nullptr);
 }
 
-void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
+void Renderer::Record(Scene& scene, const Camera* worldCamera) {
     stats_ = {};
     targetHeight_ = target_.Height();
     glitchSeed_ = static_cast<std::uint64_t>(scene.FrameCount());
@@ -162,25 +162,42 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
                      [](const CanvasTree& a, const CanvasTree& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     for (const CanvasTree& t : drawOrder_) DrawCanvas(t);
     list_.SetClip(nullptr);
+}
 
-    // The target keeps the last frame: when this one would paint the same, it is left as it is.
-    SDL_Color clear = ToSdl(clearColor);
-    std::int64_t pictures = textures_.UploadCount() + textures_.UpdateCount() + glyphs_.RasterCount() + layersMade_;
-    stats_.still = list_.SameAsPlayed() && pictures == playedPictures_ && clear.r == playedClear_.r &&
-                   clear.g == playedClear_.g && clear.b == playedClear_.b && clear.a == playedClear_.a;
+void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
+    Record(scene, worldCamera);
+    // The target keeps the last frame: one that would paint the same is left as it is.
+    stats_.still = Unchanged();
     if (!stats_.still) {
+        drawn_.any = false;  // until the frame is all there
         target_.SetClip(nullptr);
-        target_.Clear(clear);
+        target_.Clear(ToSdl(clearColor));
         list_.PlayInto(target_);
         target_.Finish();
-        playedPictures_ = pictures;
-        playedClear_ = clear;
     }
     stats_.culled = static_cast<int>(list_.Culled());
     EndFrame();
+    if (!stats_.still) {
+        drawn_ = {true, clearColor, textures_.UploadCount(), textures_.UpdateCount(), glyphs_.RasterCount(), layersMade_};
+    }
 }
 
-void Renderer::Invalidate() { list_.ForgetPlayed(); }
+bool Renderer::Unchanged() const {
+    // New or changed pictures may sit where old ones were: the commands alone cannot tell.
+    return drawn_.any && list_.SameAsLast() && clearColor == drawn_.clearColor && textures_.UploadCount() == drawn_.uploads &&
+           textures_.UpdateCount() == drawn_.updates && glyphs_.RasterCount() == drawn_.rasterised &&
+           layersMade_ == drawn_.layers;
+}
+
+bool Renderer::ShowsAlready(Scene& scene, const Camera* worldCamera) {
+    if (!drawn_.any) return false;
+    Stats shown = stats_;
+    Record(scene, worldCamera);
+    stats_ = shown;
+    return Unchanged();
+}
+
+void Renderer::Invalidate() { drawn_.any = false; }
 
 void Renderer::Prepare(Scene& scene) {
     if (preparedScene_ == &scene && preparedVersion_ == scene.StructureVersion()) return;

@@ -70,10 +70,15 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Clears the target and draws the whole scene; the world through the main camera, unless
-    // that renders into a texture.
+    // that renders into a texture. A frame that would paint just what the last one left in the
+    // target is not drawn (LastFrame().still).
     void Draw(Scene& scene);
     // The same with the world seen through the given camera (none: no world).
     void Draw(Scene& scene, const Camera* worldCamera);
+    // Whether the target already holds what Draw(scene, worldCamera) would draw now, pixel for
+    // pixel: the last frame drew the same, with the same pictures. Draws nothing (a capture
+    // of an unchanged screen copies it instead).
+    bool ShowsAlready(Scene& scene, const Camera* worldCamera);
 
     GlyphCache& Glyphs() { return glyphs_; }
     TextureCache& Textures() { return textures_; }
@@ -153,6 +158,10 @@ private:
     bool GroupsAllowInteraction() const;
     Color StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const;
 
+    // The frame into list_, without touching the target.
+    void Record(Scene& scene, const Camera* worldCamera);
+    // The recording would paint just what the last Draw left in the target.
+    bool Unchanged() const;
     void DrawWorld(const Camera& camera);
     void DrawSprite(SpriteRenderer& sprite, const NodeProjection& projection);
     void DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key, Color tint, const PictureMap& map,
@@ -196,8 +205,15 @@ private:
     std::unordered_map<std::uint64_t, Outline> outlines_;  // by sprite instance id
     Stats stats_;
     std::int64_t layersMade_ = 0;
-    std::int64_t playedPictures_ = -1;  // pictures made or changed when the target was last drawn
-    SDL_Color playedClear_{};
+    // What the last Draw left in the target was drawn with.
+    struct Drawn {
+        bool any = false;
+        Color clearColor;
+        std::int64_t uploads = 0;
+        std::int64_t updates = 0;
+        std::int64_t rasterised = 0;
+        std::int64_t layers = 0;
+    } drawn_;
     int targetHeight_ = 0;
     std::int64_t frame_ = 0;
     std::uint64_t glitchSeed_ = 0;  // the scene's frame: the glitch changes with it

@@ -25,12 +25,14 @@ namespace game_test {
 
 namespace {
 
-// The log lines at that level that begin with the prefix, without it, from line `from` on.
+// The log lines at that level that begin with the prefix, without it, from the mark on (a count
+// of lines recorded).
 std::vector<std::string> Reported(const testing_support::LogCapture& log, engine::LogLevel level, const std::string& prefix,
-                                  std::size_t from = 0) {
+                                  std::size_t mark = 0) {
     std::vector<std::string> out;
     const auto& lines = log.Lines();
-    for (std::size_t i = std::min(from, lines.size()); i < lines.size(); ++i) {
+    const std::size_t cleared = log.Recorded() - lines.size();
+    for (std::size_t i = mark > cleared ? mark - cleared : 0; i < lines.size(); ++i) {
         if (lines[i].level == level && lines[i].text.rfind(prefix, 0) == 0) out.push_back(lines[i].text.substr(prefix.size()));
     }
     return out;
@@ -268,7 +270,7 @@ void GameFixture::RecordEvents() {
 
 void GameFixture::ClearNotes() {
     events.clear();
-    soundMark_ = log.Lines().size();
+    soundMark_ = log.Recorded();
 }
 
 std::vector<std::string> GameFixture::Errors() const {
@@ -285,7 +287,7 @@ std::vector<std::string> GameFixture::SoundsPlayed() const {
 
 std::vector<std::string> GameFixture::TakeSounds() {
     auto out = SoundsPlayed();
-    soundMark_ = log.Lines().size();
+    soundMark_ = log.Recorded();
     return out;
 }
 

@@ -107,13 +107,14 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr double Frame60 = 1.0 / 60.0;
 
-    // On the resources below `root`; with `overlay`, on a root of the fixture's own where those
-    // folders stand in place of the root's folders of the same names.
-    explicit GameFixture(const std::filesystem::path& root, const std::vector<std::filesystem::path>& overlay = {});
+    // On the resources below `folder`; with `overlay`, on a root of the fixture's own where those
+    // folders stand in place of the folder's entries of the same names.
+    explicit GameFixture(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& overlay = {});
     ~GameFixture() override;
 
-    // Building, for the suites' fixtures. The managers with the game's data and command handler;
-    // `windows` fills the canvas and `more` adds to the managers in the same batch.
+    // Building, for the suites' fixtures. The managers with the game's data and command handler
+    // (the events noted from then on); `windows` fills the canvas and `more` adds to the scene
+    // in the same batch, before the command handler.
     void BuildScene(const std::function<void(engine::Node& canvas)>& windows,
                     const std::function<void()>& more = {});
     // The map root "TransMap": "Static" (for the map), "Spine" (the visitor) and the talk
