@@ -151,6 +151,25 @@ FS_AVX2 int TintAvx2(std::uint32_t* px, int n, SDL_Color c) {
     return i;
 }
 
+// Texels src[cols[i]] (a row of width texels), eight at a time where they lie within eight side
+// by side, as in a picture drawn larger: one load and a shuffle instead of eight loads.
+FS_AVX2 int GatherNearAvx2(std::uint32_t* out, const std::uint32_t* src, int width, const int* cols, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const int base = std::min(cols[i], cols[i + 7]);
+        __m256i offsets = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + i)), _mm256_set1_epi32(base));
+        __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(7)),
+                                          _mm256_cmpgt_epi32(_mm256_setzero_si256(), offsets));
+        if (base + 8 > width || !_mm256_testz_si256(outside, outside)) {
+            for (int k = i; k < i + 8; ++k) out[k] = src[cols[k]];
+            continue;
+        }
+        __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(near, offsets));
+    }
+    return i;
+}
+
 // Colour lanes: (s * a + d * inv + 128) >> 8, sourceTimesA holding s * a + 128. The alpha
 // lane: a + d * inv / 255, rounded.
 FS_AVX2 inline __m256i SolidHalfAvx2(__m256i d16, __m256i sourceTimesA, __m256i alpha, __m256i inv) {
@@ -194,13 +213,18 @@ inline __m128i Tint4(__m128i t, __m128i tint) {
 }
 #endif
 
-// Texels src[cols[i]] under the tint c, as TintedPixel() makes them, into out: a picture drawn
-// larger repeats each of its rows, which is then gathered and tinted once.
-inline void GatherTinted(std::uint32_t* out, const std::uint32_t* src, const int* cols, int n, SDL_Color c) {
-    // Plain loads: faster than the processor's gather on some.
-    for (int i = 0; i < n; ++i) out[i] = src[cols[i]];
-    if (IsWhite(c)) return;
+// Texels src[cols[i]] (a row of width texels) under the tint c, as TintedPixel() makes them,
+// into out: a picture drawn larger repeats each of its rows, which is then gathered and tinted
+// once.
+inline void GatherTinted(std::uint32_t* out, const std::uint32_t* src, int width, const int* cols, int n, SDL_Color c) {
     int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = GatherNearAvx2(out, src, width, cols, n);
+#endif
+    // Plain loads: faster than the processor's gather instruction on some.
+    for (; i < n; ++i) out[i] = src[cols[i]];
+    if (IsWhite(c)) return;
+    i = 0;
 #if defined(FS_BLEND_AVX2)
     if (HasAvx2()) i = TintAvx2(out, n, c);
 #endif
@@ -410,6 +434,31 @@ inline void BlendSolid(std::uint32_t* d, int n, std::uint32_t rgb, std::uint32_t
 #endif
     for (; i < n; ++i) d[i] = Blend(d[i], rgb, a);
 }
+
+#if defined(__SSE2__)
+// Put() of four tinted texels onto four pixels, with its arithmetic: a clear texel leaves the
+// pixel, an opaque one replaces it, the rest blend.
+inline __m128i Put4(__m128i dst, __m128i t) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i round = _mm_set1_epi16(128);
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i scaled = _mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a));
+        __m128i colour = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), scaled), round), 8);
+        __m128i r = _mm_add_epi16(scaled, round);
+        __m128i over = _mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(r, _mm_srli_epi16(r, 8)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, over));
+    };
+    __m128i blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dst, zero)),
+                                       half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dst, zero)));
+    __m128i alphas = _mm_srli_epi32(t, 24);
+    __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+    __m128i opaque = _mm_cmpeq_epi32(alphas, _mm_set1_epi32(255));
+    __m128i out = _mm_or_si128(_mm_and_si128(opaque, t), _mm_andnot_si128(opaque, blended));
+    return _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+}
+#endif
 
 // First pixel whose centre is at or past the edge.
 inline int PixelStart(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
@@ -638,7 +687,7 @@ void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Ve
         SDL_Color tint = c;
         if (!contiguous) {
             if (src != gathered) {
-                GatherTinted(texels_.data(), src, cols, n, c);
+                GatherTinted(texels_.data(), src, p->width, cols, n, c);
 #if defined(__SSE2__)
                 if (premultiplied) Premultiply(premultiplied_.data(), complements_.data(), texels_.data(), n4);
 #endif
@@ -689,7 +738,42 @@ void SoftwareDrawTarget::DrawAffine(const SoftPicture* p, const Vertex (&v)[4], 
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* d = Row(y);
         float py = y + 0.5f - o.y;
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time with the same float steps as one at a time: the same texels.
+        if (p && !layer_) {
+            const __m128 half = _mm_set1_ps(0.5f), ox = _mm_set1_ps(o.x), zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
+            const __m128 sx4 = _mm_set1_ps(sx), tx4 = _mm_set1_ps(tx), pys = _mm_set1_ps(py * sy), pyt = _mm_set1_ps(py * ty);
+            const __m128 w4 = _mm_set1_ps(static_cast<float>(p->width)), h4 = _mm_set1_ps(static_cast<float>(p->height));
+            const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+            const bool tinted = !IsWhite(c);
+            for (; x + 4 <= x1; x += 4) {
+                __m128 px = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_set_epi32(x + 3, x + 2, x + 1, x)), half), ox);
+                __m128 s = _mm_add_ps(_mm_mul_ps(px, sx4), pys);
+                __m128 t = _mm_add_ps(_mm_mul_ps(px, tx4), pyt);
+                __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(s, zero), _mm_cmpge_ps(s, one)),
+                                           _mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpge_ps(t, one)));
+                const int out = _mm_movemask_ps(outside);
+                if (out == 0xF) continue;
+                __m128 u = _mm_add_ps(_mm_add_ps(_mm_set1_ps(uvO.x), _mm_mul_ps(s, _mm_set1_ps(uvS.x))), _mm_mul_ps(t, _mm_set1_ps(uvT.x)));
+                __m128 w = _mm_add_ps(_mm_add_ps(_mm_set1_ps(uvO.y), _mm_mul_ps(s, _mm_set1_ps(uvS.y))), _mm_mul_ps(t, _mm_set1_ps(uvT.y)));
+                alignas(16) int us[4], vs[4];
+                alignas(16) std::uint32_t texels[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(us), _mm_cvttps_epi32(_mm_mul_ps(u, w4)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(vs), _mm_cvttps_epi32(_mm_mul_ps(w, h4)));
+                for (int k = 0; k < 4; ++k) {
+                    int tu = std::clamp(us[k], 0, p->width - 1), tv = std::clamp(vs[k], 0, p->height - 1);
+                    // Outside the quad: a clear texel, which leaves the pixel.
+                    texels[k] = (out >> k) & 1 ? 0u : p->pixels[static_cast<std::size_t>(tv) * p->width + tu];
+                }
+                __m128i texel = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
+                if (tinted) texel = Tint4(texel, tint);
+                __m128i* at = reinterpret_cast<__m128i*>(d + x);
+                _mm_storeu_si128(at, Put4(_mm_loadu_si128(at), texel));
+            }
+        }
+#endif
+        for (; x < x1; ++x) {
             float px = x + 0.5f - o.x;
             float s = px * sx + py * sy;
             float t = px * tx + py * ty;
@@ -730,7 +814,7 @@ void SoftwareDrawTarget::DrawGlitch(Picture* picture, bool opaque, const Vertex 
     if (c.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
     UprightMap m(v, clip_, p);
     if (m.Empty()) return;
-    const bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool plain = opaque && IsWhite(c);
     // Every pixel of a plain glitch is written: over the whole picture no clear is needed.
     if (plain && CoversAll(v)) clearPending_ = false;
     ApplyClear();
