@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/backend/App.h"
+#include "engine/backend/CameraCapture.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/SdlDrawTarget.h"
 #include "engine/backend/SoftwareDrawTarget.h"
@@ -187,9 +190,10 @@ void BM_RenderFrameWithTranslucentLayer(benchmark::State& state) {
 BENCHMARK(BM_RenderFrameWithTranslucentLayer)->Unit(benchmark::kMillisecond);
 
 // The world of the game's scene: the main camera (100 pixels per unit), a full-screen map and
-// two characters of 500 x 800 pixels (opaque figures on clear pixels), breathing and blinking; `fading` puts the second one
-// half-way through a fade, so it is composed in a layer.
-void BuildWorld(Scene& scene, bool fading) {
+// two characters of 500 x 800 pixels (opaque figures on clear pixels), breathing and blinking
+// unless not `moving`; `fading` puts the second one half-way through a fade, so it is composed
+// in a layer.
+void BuildWorld(Scene& scene, bool fading, bool moving = true) {
     Scene::Batch batch(scene);
     auto cam = Node::Create("Main Camera");
     cam->SetPosition({0, 0, -10});
@@ -207,8 +211,10 @@ void BuildWorld(Scene& scene, bool fading) {
         auto sk = n->AddComponent<SkeletonAnimation>();
         sk->SetSkeletonDataAsset(data);
         sk->Initialize(true);
-        sk->GetAnimationState().SetAnimation(0, "Breath", true);
-        sk->GetAnimationState().SetAnimation(1, "eyesblink", true);
+        if (moving) {
+            sk->GetAnimationState().SetAnimation(0, "Breath", true);
+            sk->GetAnimationState().SetAnimation(1, "eyesblink", true);
+        }
         n->AddComponent<SkeletonRenderTexture>()->color = Color(1, 1, 1, fading && i == 1 ? 0.5f : 1);
     }
 }
@@ -309,6 +315,105 @@ void BM_CaptureScreen(benchmark::State& state) {
     cam->targetTexture = nullptr;
 }
 BENCHMARK(BM_CaptureScreen)->Unit(benchmark::kMillisecond);
+
+// A screen drawn in software every frame, as a window without a GPU draws it.
+class SoftwareScreen : public Backend {
+public:
+    bool PumpEvents(App&) override { return true; }
+    double NextDelta() override { return 1.0 / 60.0; }
+    void Present(Scene& scene) override { renderer_.Draw(scene); }
+    const char* Name() const override { return "software screen"; }
+    SoftwareFrame LastSoftwareFrame() override { return {&renderer_, &target_}; }
+
+private:
+    SoftwareDrawTarget target_{1920, 1080};
+    Renderer renderer_{target_};
+};
+
+// Runs a call once in a frame's update: before the characters move (as the game's handlers of
+// a click run: the event system goes first, animations late), or after everything moved.
+class RunInFrame : public Component {
+public:
+    std::function<void()> call;
+    bool afterMoves = false;
+
+protected:
+    void OnFrame() override {
+        if (!afterMoves) Run();
+    }
+    void OnAfterFrame() override {
+        if (afterMoves) Run();
+    }
+
+private:
+    void Run() {
+        if (!call) return;
+        auto once = std::move(call);
+        call = nullptr;
+        once();
+    }
+};
+
+// The glitch's first frame against the frame before it, in an app whose screen is drawn in
+// software: the main camera's capture of the screen from inside the frame's update, then the
+// frame showing it full-screen and glitched (its picture uploaded). range(0): 0 the characters
+// stand still; 1 they breathe and blink, captured before they move in the frame; 2 captured
+// after they moved, so that the screen's last frame is not what the camera sees and the
+// capture draws its own. Goal: the capture and the glitch frame at most 1 ms more than the frame.
+void BM_CaptureAndGlitchFrame(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    App app(AppOptions{}, std::make_unique<SoftwareScreen>());
+    Scene& scene = app.GetScene();
+    BuildWorld(scene, false, state.range(0) != 0);
+    Build(scene, false);
+    const bool afterMoves = state.range(0) == 2;
+    auto rt = MakeRef<RenderTexture>(1920, 1080, 0);
+    auto overlay = AddFullScreenImage(scene, rt, true);
+    Node& shown = overlay->GetNode();
+    shown.SetActive(false);
+    auto cam = Camera::Main();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frame{}, glitched{}, captured{};
+    auto runner = Node::Create("Runner")->AddComponent<RunInFrame>();
+    runner->afterMoves = afterMoves;
+    auto capture = [&] {
+        runner->call = [&] {
+            auto t = Clock::now();
+            cam->targetTexture = rt;
+            cam->Render();
+            cam->targetTexture = nullptr;
+            shown.SetActive(true);
+            captured += Clock::now() - t;
+        };
+    };
+    // Everything made once: glyphs, pictures, the capture's own offscreen picture.
+    app.Step();
+    capture();
+    app.Step();
+    shown.SetActive(false);
+    app.Step();
+    captured = {};
+    auto taken = scene.Service<CameraCapture>().ScreensTaken();
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        app.Step();
+        auto t1 = Clock::now();
+        capture();
+        app.Step();
+        glitched += Clock::now() - t1;
+        frame += t1 - t0;
+        shown.SetActive(false);
+    }
+    double n = static_cast<double>(state.iterations());
+    double ms = std::chrono::duration<double, std::milli>(frame).count() / n;
+    double msGlitched = std::chrono::duration<double, std::milli>(glitched).count() / n;
+    state.counters["ms_frame"] = ms;
+    state.counters["ms_capture_and_glitch_frame"] = msGlitched;
+    state.counters["ms_added"] = msGlitched - ms;
+    state.counters["ms_capture"] = std::chrono::duration<double, std::milli>(captured).count() / n;
+    state.counters["screens_taken"] = static_cast<double>(scene.Service<CameraCapture>().ScreensTaken() - taken) / n;
+}
+BENCHMARK(BM_CaptureAndGlitchFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("characters")->Unit(benchmark::kMillisecond);
 
 // 1,000 glitch frames after a capture: the heap and the resident memory after them, above what
 // they were after the first glitch frame. A frame that made a new picture would add a screen's

@@ -11,6 +11,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 # OGG clips are decoded with the Vorbis library SDL_mixer itself uses (libvorbis-dev).
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# Plain PNG pictures are read with the PNG library SDL_image itself uses (libpng-dev).
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng16)
 if(FS_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

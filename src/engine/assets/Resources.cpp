@@ -11,6 +11,7 @@
 
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/AsyncLoadQueue.h"
+#include "engine/assets/PicturesAhead.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Log.h"
 
@@ -144,6 +145,20 @@ void CollectAll(const std::string& relDir, std::vector<Ref<Asset>>& out) {
     }
 }
 
+// The PNG files under a folder that are not loaded yet, walked as CollectAll walks it.
+void PicturesToLoad(const std::string& relDir, std::vector<fs::path>& out) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(FolderOf(relDir), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (it->is_directory(ec)) {
+            PicturesToLoad(Join(relDir, name), out);
+        } else if (name.size() > 4 && name.ends_with(".png") && it->is_regular_file(ec)) {
+            std::string key = Join(relDir, name);
+            if (!S().cache.count(key) && !S().loading.count(key)) out.push_back(S().root / key);
+        }
+    }
+}
+
 }  // namespace
 
 const fs::path& Resources::Root() { return S().root; }
@@ -170,6 +185,30 @@ std::string Resources::Describe(std::string_view path) {
     return "'" + rel + "' (searched " + folder.string() + ")";
 }
 
+void Resources::DecodeAhead(const std::vector<std::string>& references) {
+    State& s = S();
+    if (s.root.empty()) return;
+    std::set<std::string> seen;
+    std::vector<fs::path> files;
+    for (const auto& r : references) {
+        std::string_view path = std::string_view(r).substr(0, r.find('#'));
+        std::string rel;
+        try {
+            rel = ResourcePath::Confine(path);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (rel.empty() || !seen.insert(rel).second) continue;
+        // The key LoadFile caches the picture under.
+        std::string key = rel + ".png";
+        if (s.cache.count(key) || s.loading.count(key)) continue;
+        fs::path file = s.root / key;
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) files.push_back(std::move(file));
+    }
+    PicturesAhead::Decode(files);
+}
+
 Ref<Asset> Resources::Load(std::string_view path, const Accept& accept) {
     return LoadNamed(path, {}, accept);
 }
@@ -193,6 +232,10 @@ std::vector<Ref<Asset>> Resources::LoadAll(std::string_view folder) {
     std::error_code ec;
     fs::path dir = FolderOf(rel);
     if (fs::is_directory(dir, ec)) {
+        PicturesAhead::Hold ahead;
+        std::vector<fs::path> pictures;
+        PicturesToLoad(rel, pictures);
+        PicturesAhead::Decode(pictures);
         CollectAll(rel, out);
     } else if (!rel.empty()) {
         // A path naming files rather than a folder gives their assets.

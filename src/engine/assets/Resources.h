@@ -44,6 +44,11 @@ public:
     // name takes any.
     static Ref<Asset> LoadNamed(std::string_view path, std::string_view name, const Accept& accept = {});
 
+    // Decodes beforehand, side by side, the pictures (PNG files) these references name that are
+    // not loaded yet, for the loads about to ask for them while a PicturesAhead::Hold lives.
+    // Names nothing and throws nothing: a reference that finds no picture is passed over.
+    static void DecodeAhead(const std::vector<std::string>& references);
+
     // Every asset under a folder and its subfolders ("" is the whole root), sub-assets
     // included, files in name order, each file's main asset before its sub-assets. A folder
     // that names nothing gives nothing; a broken file is logged and skipped.

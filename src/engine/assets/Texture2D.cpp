@@ -1,5 +1,7 @@
 #include "engine/assets/Texture2D.h"
 
+#include "engine/assets/PicturesAhead.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -121,6 +123,11 @@ std::vector<std::uint8_t> ExpandPalette(const SDL_Surface& s) {
 }  // namespace
 
 Ref<Texture2D> Texture2D::Decode(const std::string& bytes, const std::string& source) {
+    {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> pixels;
+        if (PicturesAhead::Take(source, bytes, w, h, pixels)) return MakeRef<Texture2D>(w, h, std::move(pixels));
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw std::runtime_error("cannot read picture '" + source + "': " + SDL_GetError());
     SurfacePtr loaded(IMG_Load_RW(rw, 1), SDL_FreeSurface);

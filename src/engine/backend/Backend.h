@@ -5,7 +5,9 @@
 namespace engine {
 
 class App;
+class Renderer;
 class Scene;
+class SoftwareDrawTarget;
 
 // What the frame loop runs on: a window, or nothing (headless).
 class Backend {
@@ -25,6 +27,14 @@ public:
     // why.
     virtual bool Screenshot(Scene&, const std::string& /*path*/) { return false; }
     virtual const char* Name() const = 0;
+
+    // Where this backend's frames are drawn in software: the renderer and the picture of the
+    // last frame drawn (a capture of an unchanged screen takes that picture). Null otherwise.
+    struct SoftwareFrame {
+        Renderer* renderer = nullptr;
+        const SoftwareDrawTarget* picture = nullptr;
+    };
+    virtual SoftwareFrame LastSoftwareFrame() { return {}; }
 };
 
 }  // namespace engine

@@ -79,8 +79,44 @@ void DrawList::PlayInto(DrawTarget& target) {
             case Op::EndLayer: target.EndLayer(); break;
         }
     }
+    // Kept as the last frame; the vectors' room is reused by the next.
+    lastCommands_.swap(commands_);
+    lastGlitches_.swap(glitches_);
     commands_.clear();
     glitches_.clear();
+    played_ = true;
+}
+
+bool DrawList::Same(const Command& a, const Command& b) {
+    if (a.op != b.op || a.picture != b.picture || a.opaque != b.opaque || a.glitch != b.glitch) return false;
+    if (a.op == Op::Clip && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h)) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vertex &p = a.v[i], &q = b.v[i];
+        if (p.position.x != q.position.x || p.position.y != q.position.y || p.uv.x != q.uv.x || p.uv.y != q.uv.y ||
+            p.color.r != q.color.r || p.color.g != q.color.g || p.color.b != q.color.b || p.color.a != q.color.a) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DrawList::SameAsLast() const {
+    if (!played_ || commands_.size() != lastCommands_.size() || glitches_.size() != lastGlitches_.size()) return false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (!Same(commands_[i], lastCommands_[i])) return false;
+    }
+    for (std::size_t i = 0; i < glitches_.size(); ++i) {
+        const auto &g = glitches_[i], &h = lastGlitches_[i];
+        if (g.split != h.split || g.bands.size() != h.bands.size()) return false;
+        for (std::size_t b = 0; b < g.bands.size(); ++b) {
+            if (g.bands[b].top != h.bands[b].top || g.bands[b].bottom != h.bands[b].bottom || g.bands[b].shift != h.bands[b].shift) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

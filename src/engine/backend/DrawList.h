@@ -24,8 +24,11 @@ public:
     void BeginLayer(DrawTarget::Picture* layer);
     void EndLayer();
 
-    // Plays what was recorded from the last full cover on, then empties the list.
+    // Plays what was recorded from the last full cover on, then empties the list; what was
+    // played is kept as the last frame.
     void PlayInto(DrawTarget& target);
+    // Whether what was recorded since Reset is what the last frame played, command for command.
+    bool SameAsLast() const;
     // Commands left out by the last play.
     std::size_t Culled() const { return culled_; }
 
@@ -41,9 +44,13 @@ private:
     };
 
     bool Covers(const Vertex (&v)[4], bool opaque, const DrawTarget::Picture* picture) const;
+    static bool Same(const Command& a, const Command& b);
 
     std::vector<Command> commands_;
     std::vector<DrawTarget::Glitch> glitches_;
+    std::vector<Command> lastCommands_;
+    std::vector<DrawTarget::Glitch> lastGlitches_;
+    bool played_ = false;  // there is a last frame
     int width_ = 0;
     int height_ = 0;
     bool clipped_ = false;

@@ -47,9 +47,11 @@ public:
     // From 32-bit pixels 0xAARRGGBB with straight alpha, pitch in bytes. Null when it cannot.
     virtual Picture* CreatePicture(int width, int height, const std::uint32_t* argb, int pitch) = 0;
     virtual void DestroyPicture(Picture* picture) = 0;
-    // New pixels for a picture of that size, in place: a picture that changes every frame costs no
-    // new one. False when the picture is of another size or cannot be written.
-    virtual bool UpdatePicture(Picture* picture, int width, int height, const std::uint32_t* argb, int pitch) = 0;
+    // New pixels for rows [top, top + rows) of a picture of that size, in place (argb holds
+    // those rows): a picture that changes every frame costs no new one. False when the picture
+    // is of another size, the rows are outside it, or it cannot be written.
+    virtual bool UpdatePicture(Picture* picture, int width, int height, int top, int rows, const std::uint32_t* argb,
+                               int pitch) = 0;
 
     // Offscreen layers: a transparent picture that draws go into between BeginLayer and
     // EndLayer (clip reset to the whole layer), then drawn like any other picture. A layer

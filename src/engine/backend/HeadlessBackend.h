@@ -22,6 +22,8 @@ public:
     double NextDelta() override;
     bool Screenshot(Scene& scene, const std::string& path) override;
     const char* Name() const override { return "headless"; }
+    // The last screenshot's frame.
+    SoftwareFrame LastSoftwareFrame() override { return {renderer_.get(), target_.get()}; }
 
     // The offscreen drawing, made on first use (null until then).
     Renderer* GetRenderer() const { return renderer_.get(); }

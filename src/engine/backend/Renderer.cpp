@@ -137,13 +137,11 @@ void Renderer::Draw(Scene& scene) {
     Draw(scene, main && !main->targetTexture ? main.Get() : nullptr);
 }
 
-void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
+void Renderer::Record(Scene& scene, const Camera* worldCamera) {
     stats_ = {};
     targetHeight_ = target_.Height();
     glitchSeed_ = static_cast<std::uint64_t>(scene.FrameCount());
     Prepare(scene);
-    target_.SetClip(nullptr);
-    target_.Clear(ToSdl(clearColor));
     list_.Reset(target_.Width(), target_.Height());
     if (worldCamera) DrawWorld(*worldCamera);
 
@@ -164,10 +162,28 @@ void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
                      [](const CanvasTree& a, const CanvasTree& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     for (const CanvasTree& t : drawOrder_) DrawCanvas(t);
     list_.SetClip(nullptr);
+}
+
+void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
+    drawn_.any = false;  // until the frame is all there
+    target_.SetClip(nullptr);
+    target_.Clear(ToSdl(clearColor));
+    Record(scene, worldCamera);
     list_.PlayInto(target_);
     stats_.culled = static_cast<int>(list_.Culled());
     target_.Finish();
     EndFrame();
+    drawn_ = {true, clearColor, textures_.UploadCount(), textures_.UpdateCount(), glyphs_.RasterCount()};
+}
+
+bool Renderer::ShowsAlready(Scene& scene, const Camera* worldCamera) {
+    if (!drawn_.any) return false;
+    Stats shown = stats_;
+    Record(scene, worldCamera);
+    stats_ = shown;
+    // New or changed pictures may sit where old ones were: the commands alone cannot tell.
+    return list_.SameAsLast() && clearColor == drawn_.clearColor && textures_.UploadCount() == drawn_.uploads &&
+           textures_.UpdateCount() == drawn_.updates && glyphs_.RasterCount() == drawn_.rasterised;
 }
 
 void Renderer::Prepare(Scene& scene) {

@@ -72,6 +72,10 @@ public:
     void Draw(Scene& scene);
     // The same with the world seen through the given camera (none: no world).
     void Draw(Scene& scene, const Camera* worldCamera);
+    // Whether the target already holds what Draw(scene, worldCamera) would draw now, pixel for
+    // pixel: the last frame drew the same, with the same pictures. Draws nothing (a capture
+    // of an unchanged screen copies it instead).
+    bool ShowsAlready(Scene& scene, const Camera* worldCamera);
 
     GlyphCache& Glyphs() { return glyphs_; }
     TextureCache& Textures() { return textures_; }
@@ -146,6 +150,8 @@ private:
     bool GroupsAllowInteraction() const;
     Color StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const;
 
+    // The frame into list_, without touching the target.
+    void Record(Scene& scene, const Camera* worldCamera);
     void DrawWorld(const Camera& camera);
     void DrawSprite(SpriteRenderer& sprite, const NodeProjection& projection);
     void DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key, Color tint, const PictureMap& map,
@@ -186,6 +192,14 @@ private:
     std::unordered_map<std::uint64_t, Layer> layers_;      // by the skeleton component's instance id
     std::unordered_map<std::uint64_t, Outline> outlines_;  // by sprite instance id
     Stats stats_;
+    // What the last Draw left in the target was drawn with.
+    struct Drawn {
+        bool any = false;
+        Color clearColor;
+        std::int64_t uploads = 0;
+        std::int64_t updates = 0;
+        std::int64_t rasterised = 0;
+    } drawn_;
     int targetHeight_ = 0;
     std::int64_t frame_ = 0;
     std::uint64_t glitchSeed_ = 0;  // the scene's frame: the glitch changes with it

@@ -223,6 +223,11 @@ void SdlBackend::Present(Scene& scene) {
     drawn_ = true;
 }
 
+Backend::SoftwareFrame SdlBackend::LastSoftwareFrame() {
+    if (!software_ || !drawn_) return {};
+    return {renderer_.get(), software_};
+}
+
 bool SdlBackend::Screenshot(Scene& scene, const std::string& path) {
     if (!sdl_) return false;
     // The picture of the canvas itself, without the bars, so it matches the headless one.

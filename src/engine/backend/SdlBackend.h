@@ -47,6 +47,7 @@ public:
     void Present(Scene& scene) override;
     bool Screenshot(Scene& scene, const std::string& path) override;
     const char* Name() const override { return "sdl"; }
+    SoftwareFrame LastSoftwareFrame() override;
 
     // The SDL renderer's name ("opengl", "software", ...), empty before Start.
     std::string RendererName() const;

@@ -40,12 +40,15 @@ void SdlDrawTarget::DestroyPicture(Picture* picture) {
     if (picture) SDL_DestroyTexture(AsTexture(picture));
 }
 
-bool SdlDrawTarget::UpdatePicture(Picture* picture, int width, int height, const std::uint32_t* argb, int pitch) {
+bool SdlDrawTarget::UpdatePicture(Picture* picture, int width, int height, int top, int rows, const std::uint32_t* argb,
+                                  int pitch) {
     int w = 0, h = 0;
-    if (!picture || !argb || SDL_QueryTexture(AsTexture(picture), nullptr, nullptr, &w, &h) != 0 || w != width || h != height) {
+    if (!picture || !argb || SDL_QueryTexture(AsTexture(picture), nullptr, nullptr, &w, &h) != 0 || w != width || h != height ||
+        top < 0 || rows <= 0 || rows > height - top) {
         return false;
     }
-    return SDL_UpdateTexture(AsTexture(picture), nullptr, argb, pitch) == 0;
+    SDL_Rect part{0, top, width, rows};
+    return SDL_UpdateTexture(AsTexture(picture), &part, argb, pitch) == 0;
 }
 
 DrawTarget::Picture* SdlDrawTarget::CreateLayer(int width, int height) {

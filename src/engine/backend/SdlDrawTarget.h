@@ -22,7 +22,8 @@ public:
     void SetClip(const SDL_Rect* clip) override;
     Picture* CreatePicture(int width, int height, const std::uint32_t* argb, int pitch) override;
     void DestroyPicture(Picture* picture) override;
-    bool UpdatePicture(Picture* picture, int width, int height, const std::uint32_t* argb, int pitch) override;
+    bool UpdatePicture(Picture* picture, int width, int height, int top, int rows, const std::uint32_t* argb,
+                       int pitch) override;
     Picture* CreateLayer(int width, int height) override;
     void BeginLayer(Picture* layer) override;
     void EndLayer() override;

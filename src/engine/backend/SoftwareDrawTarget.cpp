@@ -478,12 +478,13 @@ void SoftwareDrawTarget::DestroyPicture(Picture* picture) {
     delete reinterpret_cast<SoftPicture*>(picture);
 }
 
-bool SoftwareDrawTarget::UpdatePicture(Picture* picture, int width, int height, const std::uint32_t* argb, int pitch) {
+bool SoftwareDrawTarget::UpdatePicture(Picture* picture, int width, int height, int top, int rows, const std::uint32_t* argb,
+                                       int pitch) {
     auto* p = reinterpret_cast<SoftPicture*>(picture);
-    if (!p || !argb || p->width != width || p->height != height) return false;
-    for (int y = 0; y < height; ++y) {
+    if (!p || !argb || p->width != width || p->height != height || top < 0 || rows <= 0 || rows > height - top) return false;
+    for (int y = 0; y < rows; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) + static_cast<std::ptrdiff_t>(y) * pitch);
-        std::memcpy(&p->pixels[static_cast<std::size_t>(y) * width], row, static_cast<std::size_t>(width) * 4);
+        std::memcpy(&p->pixels[static_cast<std::size_t>(top + y) * width], row, static_cast<std::size_t>(width) * 4);
     }
     return true;
 }
@@ -540,17 +541,18 @@ void SoftwareDrawTarget::DrawQuad(Picture* picture, bool opaque, const Vertex (&
                    v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
                    v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[1].uv.y == v[2].uv.y && v[0].uv.y == v[3].uv.y;
     if (clearPending_ && !layer_) {
-        bool covers = upright && opaque && c.a == 255 && clip_.x == 0 && clip_.y == 0 && clip_.w == surface_->w &&
-                      clip_.h == surface_->h && std::min(v[1].position.x, v[2].position.x) <= 0 &&
-                      std::max(v[1].position.x, v[2].position.x) >= static_cast<float>(surface_->w) &&
-                      std::min(v[1].position.y, v[0].position.y) <= 0 &&
-                      std::max(v[1].position.y, v[0].position.y) >= static_cast<float>(surface_->h);
-        if (covers) clearPending_ = false;
+        if (upright && opaque && c.a == 255 && CoversAll(v)) clearPending_ = false;
         else ApplyClear();
     }
     if (upright) DrawUpright(p, opaque, v, c);
     else DrawAffine(p, v, c);
     layerFresh_ = false;
+}
+
+bool SoftwareDrawTarget::CoversAll(const Vertex (&v)[4]) const {
+    return clip_.x == 0 && clip_.y == 0 && clip_.w == surface_->w && clip_.h == surface_->h &&
+           std::min(v[1].position.x, v[2].position.x) <= 0 && std::max(v[1].position.x, v[2].position.x) >= static_cast<float>(surface_->w) &&
+           std::min(v[1].position.y, v[0].position.y) <= 0 && std::max(v[1].position.y, v[0].position.y) >= static_cast<float>(surface_->h);
 }
 
 // Where an upright quad lands in whole pixels, and how its texels step along x and y.
@@ -728,6 +730,9 @@ void SoftwareDrawTarget::DrawGlitch(Picture* picture, bool opaque, const Vertex 
     if (c.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
     UprightMap m(v, clip_, p);
     if (m.Empty()) return;
+    const bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    // Every pixel of a plain glitch is written: over the whole picture no clear is needed.
+    if (plain && CoversAll(v)) clearPending_ = false;
     ApplyClear();
     const int n = m.x1 - m.x0;
     // Texel columns of the quad's pixels, held at its edges: a shifted row repeats its edge texel.
@@ -737,7 +742,6 @@ void SoftwareDrawTarget::DrawGlitch(Picture* picture, bool opaque, const Vertex 
     bool contiguous = true;
     for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 1;
     const int split = static_cast<int>(std::lround(std::fabs(glitch.split)));
-    const bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     glitchRow_.resize(static_cast<std::size_t>(n));
     for (int y = m.y0; y < m.y1; ++y) {
         float centre = static_cast<float>(y) + 0.5f;

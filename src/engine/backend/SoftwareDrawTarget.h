@@ -28,7 +28,8 @@ public:
     void SetClip(const SDL_Rect* clip) override;
     Picture* CreatePicture(int width, int height, const std::uint32_t* argb, int pitch) override;
     void DestroyPicture(Picture* picture) override;
-    bool UpdatePicture(Picture* picture, int width, int height, const std::uint32_t* argb, int pitch) override;
+    bool UpdatePicture(Picture* picture, int width, int height, int top, int rows, const std::uint32_t* argb,
+                       int pitch) override;
     Picture* CreateLayer(int width, int height) override;
     void BeginLayer(Picture* layer) override;
     void EndLayer() override;
@@ -47,6 +48,8 @@ private:
     // Whole pixels of the current destination (the picture or a layer).
     SDL_Rect Bounds() const { return {0, 0, width_, height_}; }
     void ApplyClear();
+    // The quad covers the whole picture and nothing is clipped.
+    bool CoversAll(const Vertex (&v)[4]) const;
     void DrawUpright(const SoftPicture* p, bool opaque, const Vertex (&v)[4], SDL_Color c);
     void DrawAffine(const SoftPicture* p, const Vertex (&v)[4], SDL_Color c);
 

@@ -1,5 +1,9 @@
 #include "engine/backend/TextureCache.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "engine/assets/Texture2D.h"
 
 namespace engine {
@@ -20,17 +24,24 @@ void TextureCache::Drop(std::uint64_t id) {
     entries_.erase(it);
 }
 
-bool TextureCache::Convert(const Texture2D& texture) {
-    const auto& rgba = texture.Pixels();
-    argb_.resize(rgba.size() / 4);
-    bool opaque = true;
-    for (std::size_t i = 0; i < argb_.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        argb_[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
-                   (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-        opaque = opaque && p[3] == 255;
+bool TextureCache::Convert(const Texture2D& texture, std::size_t first, std::size_t count) {
+    argb_.resize(count);
+    // Whole words and no early exit, so that the loop is vectorised.
+    std::uint32_t alphas = 0xFFFFFFFFu;
+    const std::uint8_t* rgba = texture.Pixels().data() + first * 4;
+    std::uint32_t* out = argb_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, rgba + i * 4, 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            out[i] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            alphas &= v >> 24;
+        } else {
+            out[i] = (v >> 8) | (v << 24);
+            alphas &= v & 0xFFu;
+        }
     }
-    return opaque;
+    return alphas == 255;
 }
 
 const TextureCache::Entry* TextureCache::Get(const Texture2D& texture) {
@@ -42,8 +53,17 @@ const TextureCache::Entry* TextureCache::Get(const Texture2D& texture) {
         Entry& e = it->second;
         e.version = texture.Version();
         if (drawable && e.picture && e.width == w && e.height == h) {
-            e.opaque = Convert(texture);
-            if (target_.UpdatePicture(e.picture, w, h, argb_.data(), w * 4)) {
+            // A few rows at a time through a small copy: a captured screen is updated without
+            // a screen-sized buffer made and let go each time.
+            const int rows = std::max(1, kCopyPixels / w);
+            bool opaque = true, updated = true;
+            for (int y = 0; y < h && updated; y += rows) {
+                int n = std::min(rows, h - y);
+                opaque = Convert(texture, static_cast<std::size_t>(y) * w, static_cast<std::size_t>(n) * w) && opaque;
+                updated = target_.UpdatePicture(e.picture, w, h, y, n, argb_.data(), w * 4);
+            }
+            e.opaque = opaque;
+            if (updated) {
                 ++updates_;
             } else {
                 target_.DestroyPicture(e.picture);
@@ -61,7 +81,7 @@ const TextureCache::Entry* TextureCache::Get(const Texture2D& texture) {
         e.version = texture.Version();
         if (drawable) {
             ++uploads_;
-            e.opaque = Convert(texture);
+            e.opaque = Convert(texture, 0, static_cast<std::size_t>(w) * h);
             e.width = w;
             e.height = h;
             e.picture = target_.CreatePicture(w, h, argb_.data(), w * 4);
@@ -70,7 +90,7 @@ const TextureCache::Entry* TextureCache::Get(const Texture2D& texture) {
     }
     it->second.lastUse = frame_;
     // The copy of a big picture is not kept between frames.
-    if (argb_.capacity() > 1 << 16) std::vector<std::uint32_t>().swap(argb_);
+    if (argb_.capacity() > kCopyPixels) std::vector<std::uint32_t>().swap(argb_);
     return it->second.picture ? &it->second : nullptr;
 }
 

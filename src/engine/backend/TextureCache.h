@@ -43,8 +43,10 @@ public:
     std::int64_t UpdateCount() const { return updates_; }
 
 private:
-    // ARGB copy of the texture's pixels in argb_; whether all are opaque.
-    bool Convert(const Texture2D& texture);
+    // ARGB copy of count of the texture's pixels from the first in argb_; whether all are opaque.
+    bool Convert(const Texture2D& texture, std::size_t first, std::size_t count);
+
+    static constexpr int kCopyPixels = 1 << 16;  // argb_ is kept between frames up to this size
     void Drop(std::uint64_t id);
 
     DrawTarget& target_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/PicturesAhead.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/TypeRegistry.h"
@@ -25,6 +26,17 @@ void OnlyKeys(const LoadContext::Json& j, std::initializer_list<const char*> all
     }
 }
 
+// Texts in field values that may be resource paths ("Imgs/UI/Panel", "Atlases/Icons#coin"):
+// short, one line, with a folder.
+void PathsIn(const LoadContext::Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s.size() < 256 && s.find('/') != std::string::npos && s.find('\n') == std::string::npos) out.push_back(s);
+    } else if (j.is_structured()) {
+        for (const auto& e : j) PathsIn(e, out);
+    }
+}
+
 }  // namespace
 
 SceneReader::SceneReader(Scene& scene, std::string source, std::vector<Ref<Object>> externals)
@@ -39,6 +51,7 @@ SceneReader::FileScope& SceneReader::NewScope(std::string source) {
 std::vector<Ref<Node>> SceneReader::Read(const Json& nodes, Node* parent) {
     if (!nodes.is_array()) throw SerialError(source_ + ": expected a list of nodes, found " + FieldVisitor::KindOf(nodes));
     FileScope& scope = NewScope(source_);
+    PicturesAhead::Hold ahead;
     std::vector<Ref<Node>> tops;
     // Everything made directly under `parent`, to take it away again when the load fails.
     std::vector<Ref<Node>> made;
@@ -55,6 +68,12 @@ std::vector<Ref<Node>> SceneReader::Read(const Json& nodes, Node* parent) {
             }
             made.push_back(tops.back());
         }
+        // The pictures the fields are about to load one by one, decoded side by side first.
+        std::vector<std::string> paths;
+        for (auto& p : pending_) {
+            if (p.fields) PathsIn(*p.fields, paths);
+        }
+        Resources::DecodeAhead(paths);
         static const Json empty = Json::object();
         for (auto& p : pending_) {
             current_ = p.scope;
