@@ -292,6 +292,22 @@ TEST_F(ZUIWinTarotTest, TheCoinDropPlaysItsFramesAtEachAnswer) {
     EXPECT_EQ(Errors(), V{});
 }
 
+TEST_F(ZUIWinTarotTest, TheIconButtonsShowTheirHighlightedPictureUnderThePointer) {
+    ShowWin("ZUIWinTarot");
+    Take("lily1-a");
+    for (const char* name : {"BtnCoin", "BtnPutBack", "BtnBack", "BtnSettings"}) {
+        SCOPED_TRACE(name);
+        auto img = At(Tarot + name)->GetComponent<engine::Image>();
+        input.PointerMove(ScreenOf(Tarot + name));
+        Frames(1);
+        ASSERT_TRUE(img->ActiveSprite());
+        EXPECT_EQ(img->ActiveSprite()->Name(), img->GetSprite()->Name() + "Hi");
+        input.PointerMove({4, 540});
+        Frames(1);
+        EXPECT_EQ(img->ActiveSprite(), img->GetSprite());
+    }
+}
+
 TEST_F(ZUIWinTarotTest, ACardTheTablesLostSpendsNoCoinAndLeavesNoBlock) {
     ShowWin("ZUIWinTarot");
     Take("lily1-a");
