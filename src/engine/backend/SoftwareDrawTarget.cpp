@@ -411,6 +411,31 @@ inline void BlendSolid(std::uint32_t* d, int n, std::uint32_t rgb, std::uint32_t
     for (; i < n; ++i) d[i] = Blend(d[i], rgb, a);
 }
 
+#if defined(__SSE2__)
+// Put() of four tinted texels onto four pixels, with its arithmetic: a clear texel leaves the
+// pixel, an opaque one replaces it, the rest blend.
+inline __m128i Put4(__m128i dst, __m128i t) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i round = _mm_set1_epi16(128);
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i scaled = _mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a));
+        __m128i colour = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), scaled), round), 8);
+        __m128i r = _mm_add_epi16(scaled, round);
+        __m128i over = _mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(r, _mm_srli_epi16(r, 8)), 8));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, colour), _mm_and_si128(alphaLanes, over));
+    };
+    __m128i blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dst, zero)),
+                                       half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dst, zero)));
+    __m128i alphas = _mm_srli_epi32(t, 24);
+    __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+    __m128i opaque = _mm_cmpeq_epi32(alphas, _mm_set1_epi32(255));
+    __m128i out = _mm_or_si128(_mm_and_si128(opaque, t), _mm_andnot_si128(opaque, blended));
+    return _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, out));
+}
+#endif
+
 // First pixel whose centre is at or past the edge.
 inline int PixelStart(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
@@ -689,7 +714,42 @@ void SoftwareDrawTarget::DrawAffine(const SoftPicture* p, const Vertex (&v)[4], 
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* d = Row(y);
         float py = y + 0.5f - o.y;
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time with the same float steps as one at a time: the same texels.
+        if (p && !layer_) {
+            const __m128 half = _mm_set1_ps(0.5f), ox = _mm_set1_ps(o.x), zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
+            const __m128 sx4 = _mm_set1_ps(sx), tx4 = _mm_set1_ps(tx), pys = _mm_set1_ps(py * sy), pyt = _mm_set1_ps(py * ty);
+            const __m128 w4 = _mm_set1_ps(static_cast<float>(p->width)), h4 = _mm_set1_ps(static_cast<float>(p->height));
+            const __m128i tint = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+            const bool tinted = !IsWhite(c);
+            for (; x + 4 <= x1; x += 4) {
+                __m128 px = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_set_epi32(x + 3, x + 2, x + 1, x)), half), ox);
+                __m128 s = _mm_add_ps(_mm_mul_ps(px, sx4), pys);
+                __m128 t = _mm_add_ps(_mm_mul_ps(px, tx4), pyt);
+                __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(s, zero), _mm_cmpge_ps(s, one)),
+                                           _mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpge_ps(t, one)));
+                const int out = _mm_movemask_ps(outside);
+                if (out == 0xF) continue;
+                __m128 u = _mm_add_ps(_mm_add_ps(_mm_set1_ps(uvO.x), _mm_mul_ps(s, _mm_set1_ps(uvS.x))), _mm_mul_ps(t, _mm_set1_ps(uvT.x)));
+                __m128 w = _mm_add_ps(_mm_add_ps(_mm_set1_ps(uvO.y), _mm_mul_ps(s, _mm_set1_ps(uvS.y))), _mm_mul_ps(t, _mm_set1_ps(uvT.y)));
+                alignas(16) int us[4], vs[4];
+                alignas(16) std::uint32_t texels[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(us), _mm_cvttps_epi32(_mm_mul_ps(u, w4)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(vs), _mm_cvttps_epi32(_mm_mul_ps(w, h4)));
+                for (int k = 0; k < 4; ++k) {
+                    int tu = std::clamp(us[k], 0, p->width - 1), tv = std::clamp(vs[k], 0, p->height - 1);
+                    // Outside the quad: a clear texel, which leaves the pixel.
+                    texels[k] = (out >> k) & 1 ? 0u : p->pixels[static_cast<std::size_t>(tv) * p->width + tu];
+                }
+                __m128i texel = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
+                if (tinted) texel = Tint4(texel, tint);
+                __m128i* at = reinterpret_cast<__m128i*>(d + x);
+                _mm_storeu_si128(at, Put4(_mm_loadu_si128(at), texel));
+            }
+        }
+#endif
+        for (; x < x1; ++x) {
             float px = x + 0.5f - o.x;
             float s = px * sx + py * sy;
             float t = px * tx + py * ty;

@@ -202,3 +202,36 @@ TEST(SoftwareDrawTargetTest, LayerPixelsComposeTexelByTexel) {
         }
     }
 }
+
+// A picture turned a quarter (not upright: drawn as any parallelogram), each pixel taking its
+// mirrored texel: every pixel is the one-pixel "over" of that texel under the tint.
+TEST(SoftwareDrawTargetTest, TurnedPicturesBlendEveryTexelAlike) {
+    constexpr int kW = 30, kH = 24, kSide = 16, kX = 5, kY = 3;
+    const auto texels = Mixed(kSide * kSide, 23);
+    const auto under = Mixed(kW * kH, 31);
+    for (SDL_Color tint : kTints) {
+        SCOPED_TRACE(testing::Message() << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a));
+        SoftwareDrawTarget target(kW, kH);
+        auto* picture = target.CreatePicture(kSide, kSide, texels.data(), kSide * 4);
+        Fill(target, under);
+        // The top edge runs down and the left edge right: pixel (kX + i, kY + j) shows texel (j, i).
+        const float x0 = kX, y0 = kY, x1 = kX + kSide, y1 = kY + kSide;
+        const Vertex v[4] = {{{x1, y0}, {0, 1}, tint}, {{x0, y0}, {0, 0}, tint}, {{x0, y1}, {1, 0}, tint}, {{x1, y1}, {1, 1}, tint}};
+        target.DrawQuad(picture, false, v);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                std::uint32_t was = under[static_cast<std::size_t>(y * kW + x)];
+                std::uint32_t expected = was;
+                if (x >= kX && x < kX + kSide && y >= kY && y < kY + kSide) {
+                    std::uint32_t t = texels[static_cast<std::size_t>((x - kX) * kSide + (y - kY))];
+                    SDL_Color c{static_cast<Uint8>(Times((t >> 16) & 255, tint.r)), static_cast<Uint8>(Times((t >> 8) & 255, tint.g)),
+                                static_cast<Uint8>(Times(t & 255, tint.b)), static_cast<Uint8>(Times(t >> 24, tint.a))};
+                    if (c.a == 255) expected = 0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+                    else if (c.a > 0) expected = Over(was, c);
+                }
+                ASSERT_EQ(target.PixelAt(x, y), expected) << "x " << x << " y " << y;
+            }
+        }
+        target.DestroyPicture(picture);
+    }
+}
