@@ -26,7 +26,6 @@ public:
     void SetSprite(Ref<Sprite> sprite);
     // Drawn in place of the sprite while set (a widget's state picture); not stored, and the
     // size and layout still follow the sprite.
-    const Ref<Sprite>& GetOverrideSprite() const { return overrideSprite_; }
     void SetOverrideSprite(Ref<Sprite> sprite);
     const Ref<Sprite>& ActiveSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
     // The rectangle takes the sprite's size in pixels (anchors collapsed to the minimum
