@@ -147,7 +147,10 @@ void BM_RenderFrame(benchmark::State& state) {
     Renderer renderer(target);
     renderer.Draw(scene);  // fills the glyph cache and uploads the pictures
     auto rasterised = renderer.Glyphs().RasterCount();
-    for (auto _ : state) renderer.Draw(scene);
+    for (auto _ : state) {
+        renderer.Invalidate();  // drawn as if something had changed (BM_StillFrame: when nothing did)
+        renderer.Draw(scene);
+    }
     if (renderer.Glyphs().RasterCount() != rasterised) state.SkipWithError("a cached glyph was rasterised again");
     state.counters["characters"] = characters;
     state.counters["glyphs_drawn"] = renderer.LastFrame().glyphs;
@@ -311,7 +314,14 @@ void BM_CaptureScreen(benchmark::State& state) {
     auto cam = Camera::Main();
     cam->targetTexture = rt;
     cam->Render();  // the offscreen picture and its glyphs are made once
-    for (auto _ : state) cam->Render();
+    // A panel's tint flips between captures, so each is drawn rather than found unchanged.
+    auto panel = scene.Find("Canvas/Panel0")->GetComponent<Image>();
+    bool flip = false;
+    for (auto _ : state) {
+        panel->SetColor(flip ? Color(1, 0.9f, 0.8f, 0.9f) : Color(1, 0.9f, 0.8f, 0.85f));
+        flip = !flip;
+        cam->Render();
+    }
     cam->targetTexture = nullptr;
 }
 BENCHMARK(BM_CaptureScreen)->Unit(benchmark::kMillisecond);
@@ -482,13 +492,16 @@ void BM_WindowFrameWithoutGpu(benchmark::State& state) {
     Renderer ours(software);
     SdlDrawTarget sdlTarget(sdl, 1920, 1080);
     Renderer theirs(sdlTarget);
+    // Each frame drawn as if something had changed (BM_StillFrame: when nothing did).
     auto drawOurs = [&] {
+        ours.Invalidate();
         ours.Draw(scene);
         SDL_UpdateTexture(upload, nullptr, software.Surface()->pixels, software.Surface()->pitch);
         show(upload);
     };
     auto drawTheirs = [&] {
         SDL_SetRenderTarget(sdl, drawn);
+        theirs.Invalidate();
         theirs.Draw(scene);
         SDL_SetRenderTarget(sdl, nullptr);
         show(drawn);
@@ -521,6 +534,43 @@ void BM_WindowFrameWithoutGpu(benchmark::State& state) {
     SDL_FreeSurface(window);
 }
 BENCHMARK(BM_WindowFrameWithoutGpu)->Unit(benchmark::kMillisecond);
+
+// A still screen: the busy frame drawn again with nothing changed (recorded, found the same as
+// what the target shows, not drawn) beside the same frame drawn (the target told it lost its
+// pixels), both in each iteration; medians of each. Before, every frame was drawn: a ratio of 1.
+// Goal: a still frame costs at most a tenth of a drawn one.
+void BM_StillFrame(benchmark::State& state) {
+    Screen::SetSize(1920, 1080);
+    Scene scene;
+    Build(scene);
+    scene.Frame(1.0 / 60.0);
+    SoftwareDrawTarget target(1920, 1080);
+    Renderer renderer(target);
+    renderer.Draw(scene);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> stillNs, drawnNs;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        renderer.Draw(scene);
+        auto t1 = Clock::now();
+        if (!renderer.LastFrame().still) state.SkipWithError("a frame in which nothing changed was drawn");
+        renderer.Invalidate();
+        renderer.Draw(scene);
+        auto t2 = Clock::now();
+        stillNs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        drawnNs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    double still = median(stillNs), drawn = median(drawnNs);
+    state.counters["ms_still"] = still / 1e6;
+    state.counters["ms_drawn"] = drawn / 1e6;
+    state.counters["still_over_drawn"] = drawn > 0 ? still / drawn : 0;
+    state.counters["goal_ratio"] = 0.1;
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

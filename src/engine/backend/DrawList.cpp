@@ -34,11 +34,26 @@ bool DrawList::Covers(const Vertex (&v)[4], bool opaque, const DrawTarget::Pictu
     return left <= 0 && top <= 0 && right >= static_cast<float>(width_) && bottom >= static_cast<float>(height_);
 }
 
+bool DrawList::Outside(const Vertex (&v)[4]) const {
+    if (inLayer_) return false;  // layer pixels, not the target's
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const auto& vertex : v) {
+        x0 = std::min(x0, vertex.position.x);
+        x1 = std::max(x1, vertex.position.x);
+        y0 = std::min(y0, vertex.position.y);
+        y1 = std::max(y1, vertex.position.y);
+    }
+    return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
+}
+
 void DrawList::DrawQuad(DrawTarget::Picture* picture, bool opaque, const Vertex (&v)[4]) {
+    if (Outside(v)) return;  // would touch no pixel
     if (Covers(v, opaque, picture)) lastCover_ = commands_.size();
-    Command c{Op::Quad, picture, opaque};
+    Command& c = commands_.emplace_back();
+    c.op = Op::Quad;
+    c.picture = picture;
+    c.opaque = opaque;
     std::copy(std::begin(v), std::end(v), c.v);
-    commands_.push_back(c);
 }
 
 void DrawList::DrawGlitch(DrawTarget::Picture* picture, bool opaque, const Vertex (&v)[4], const DrawTarget::Glitch& glitch) {

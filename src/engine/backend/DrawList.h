@@ -12,7 +12,7 @@ namespace engine {
 // A frame's drawing, recorded and then played into the target. Playing starts at the last
 // opaque picture that covers the whole target unclipped (a full-screen background, the
 // captured screen of the glitch): what lies under it would be painted over anyway, so it is
-// never drawn.
+// never drawn. Nor is a quad wholly outside the target.
 class DrawList {
 public:
     using Vertex = DrawTarget::Vertex;
@@ -44,6 +44,7 @@ private:
     };
 
     bool Covers(const Vertex (&v)[4], bool opaque, const DrawTarget::Picture* picture) const;
+    bool Outside(const Vertex (&v)[4]) const;
     static bool Same(const Command& a, const Command& b);
 
     std::vector<Command> commands_;

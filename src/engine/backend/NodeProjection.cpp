@@ -32,14 +32,9 @@ void NodeProjection::Project() {
     screenOrigin_ = {o.x, targetHeight_ - o.y};
     screenX_ = {x.x, -x.y};
     screenY_ = {y.x, -y.y};
-    verticalScale_ = screenY_.Length();
 }
 
-bool NodeProjection::ToTarget(Vec2 local, Vec2& out) const {
-    if (affine_) {
-        out = screenOrigin_ + screenX_ * local.x + screenY_ * local.y;
-        return true;
-    }
+bool NodeProjection::ThroughCamera(Vec2 local, Vec2& out) const {
     Vec3 s = camera_->WorldToScreenPoint(World(local));
     if (s.z <= camera_->nearClipPlane) return false;
     out = {s.x, targetHeight_ - s.y};

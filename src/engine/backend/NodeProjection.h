@@ -19,12 +19,17 @@ public:
     NodeProjection(Vec3 origin, Vec3 axisX, Vec3 axisY, const Camera* camera, float targetHeight);
 
     // False when part of the node is behind a perspective camera.
-    bool ToTarget(Vec2 local, Vec2& out) const;
+    bool ToTarget(Vec2 local, Vec2& out) const {
+        if (!affine_) return ThroughCamera(local, out);
+        out = screenOrigin_ + screenX_ * local.x + screenY_ * local.y;
+        return true;
+    }
     // Target pixels per local unit along the node's vertical axis (the size text appears at).
-    float VerticalScale() const { return verticalScale_; }
+    float VerticalScale() const { return screenY_.Length(); }
 
 private:
     void Project();
+    bool ThroughCamera(Vec2 local, Vec2& out) const;
     Vec3 World(Vec2 local) const { return origin_ + axisX_ * local.x + axisY_ * local.y; }
 
     const Camera* camera_;
@@ -32,7 +37,6 @@ private:
     Vec3 origin_, axisX_, axisY_;
     bool affine_ = true;
     Vec2 screenOrigin_, screenX_, screenY_;
-    float verticalScale_ = 1;
 };
 
 }  // namespace engine

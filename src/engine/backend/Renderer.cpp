@@ -165,15 +165,28 @@ void Renderer::Record(Scene& scene, const Camera* worldCamera) {
 }
 
 void Renderer::Draw(Scene& scene, const Camera* worldCamera) {
-    drawn_.any = false;  // until the frame is all there
-    target_.SetClip(nullptr);
-    target_.Clear(ToSdl(clearColor));
     Record(scene, worldCamera);
-    list_.PlayInto(target_);
+    // The target keeps the last frame: one that would paint the same is left as it is.
+    stats_.still = Unchanged();
+    if (!stats_.still) {
+        drawn_.any = false;  // until the frame is all there
+        target_.SetClip(nullptr);
+        target_.Clear(ToSdl(clearColor));
+        list_.PlayInto(target_);
+        target_.Finish();
+    }
     stats_.culled = static_cast<int>(list_.Culled());
-    target_.Finish();
     EndFrame();
-    drawn_ = {true, clearColor, textures_.UploadCount(), textures_.UpdateCount(), glyphs_.RasterCount()};
+    if (!stats_.still) {
+        drawn_ = {true, clearColor, textures_.UploadCount(), textures_.UpdateCount(), glyphs_.RasterCount(), layersMade_};
+    }
+}
+
+bool Renderer::Unchanged() const {
+    // New or changed pictures may sit where old ones were: the commands alone cannot tell.
+    return drawn_.any && list_.SameAsLast() && clearColor == drawn_.clearColor && textures_.UploadCount() == drawn_.uploads &&
+           textures_.UpdateCount() == drawn_.updates && glyphs_.RasterCount() == drawn_.rasterised &&
+           layersMade_ == drawn_.layers;
 }
 
 bool Renderer::ShowsAlready(Scene& scene, const Camera* worldCamera) {
@@ -181,10 +194,10 @@ bool Renderer::ShowsAlready(Scene& scene, const Camera* worldCamera) {
     Stats shown = stats_;
     Record(scene, worldCamera);
     stats_ = shown;
-    // New or changed pictures may sit where old ones were: the commands alone cannot tell.
-    return list_.SameAsLast() && clearColor == drawn_.clearColor && textures_.UploadCount() == drawn_.uploads &&
-           textures_.UpdateCount() == drawn_.updates && glyphs_.RasterCount() == drawn_.rasterised;
+    return Unchanged();
 }
+
+void Renderer::Invalidate() { drawn_.any = false; }
 
 void Renderer::Prepare(Scene& scene) {
     if (preparedScene_ == &scene && preparedVersion_ == scene.StructureVersion()) return;
@@ -237,19 +250,42 @@ void Renderer::AddTree(Node& node) {
     nodes_[index].end = static_cast<std::uint32_t>(nodes_.size());
 }
 
-Vec3 Renderer::TransformPoint(Vec3 p) const {
-    // Node::TransformPoint's steps, from the node up; untouched levels skip the arithmetic that
-    // would give the same numbers.
+void Renderer::LocalToWorld(Vec3& origin, Vec3& axisX, Vec3& axisY) const {
+    // Node::TransformPoint's steps for the origin and the two unit points, from the node up;
+    // untouched levels skip the arithmetic that would give the same numbers.
+    Vec3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
     for (std::size_t k = levels_.size(); k-- > 0;) {
         const Level& l = levels_[k];
-        if (l.scaled) p = p.Scale(l.scale);
-        if (l.turned) p = l.rotation * p;
-        p = p + l.position;
+        if (l.scaled) {
+            o = o.Scale(l.scale);
+            x = x.Scale(l.scale);
+            y = y.Scale(l.scale);
+        }
+        if (l.turned) {
+            o = l.rotation * o;
+            x = l.rotation * x;
+            y = l.rotation * y;
+        }
+        o = o + l.position;
+        x = x + l.position;
+        y = y + l.position;
     }
-    return p;
+    origin = o;
+    axisX = x - o;
+    axisY = y - o;
 }
 
-float Renderer::GroupAlpha() const {
+float Renderer::GroupAlpha() {
+    // The same for every node under the same groups: worked out once per group on the path.
+    if (groupNodes_.empty()) return 1;
+    if (!groupAlphaKnown_) {
+        groupAlpha_ = AlphaOfGroups();
+        groupAlphaKnown_ = true;
+    }
+    return groupAlpha_;
+}
+
+float Renderer::AlphaOfGroups() const {
     // CanvasGroup::AlphaAt's walk up, over the nodes of the path that have groups.
     float a = 1;
     for (std::size_t k = groupNodes_.size(); k-- > 0;) {
@@ -424,6 +460,7 @@ Renderer::Layer* Renderer::LayerFor(std::uint64_t key, int width, int height) {
     if (it == layers_.end()) {
         Layer l{target_.CreateLayer(width, height), width, height, 0};
         if (!l.picture) return nullptr;
+        ++layersMade_;
         it = layers_.emplace(key, l).first;
     }
     it->second.lastUse = frame_;
@@ -496,6 +533,7 @@ void Renderer::DrawCanvas(const CanvasTree& tree) {
     // The levels above the canvas, as the node itself works them out; below it the walk carries them.
     levels_.clear();
     groupNodes_.clear();
+    groupAlphaKnown_ = false;
     Node& root = *nodes_[tree.first].node;
     for (const Node* n = root.Parent(); n; n = n->Parent()) {
         Vec3 s = n->LocalScale();
@@ -503,33 +541,38 @@ void Renderer::DrawCanvas(const CanvasTree& tree) {
         levels_.push_back({r, s, n->LocalPosition(), !(r == Quat::Identity()), !(s == Vec3::One())});
     }
     std::reverse(levels_.begin(), levels_.end());
-    Walk walk{tree.canvas->EventCamera(), nullptr, root.Parent() ? root.Parent()->RectSize() : Vec2{}};
+    Node* parent = root.Parent();
+    Walk walk{tree.canvas->EventCamera(), nullptr, parent ? parent->RectSize() : Vec2{}, parent ? parent->LocalRect() : Rect{}};
     DrawTree(tree.first, walk);
 }
 
 void Renderer::DrawTree(std::uint32_t index, const Walk& walk) {
     const DrawNode& d = nodes_[index];
     Node& node = *d.node;
-    if (!node.IsAlive() || !node.ActiveSelf()) return;
+    // The nodes are those of the scene's current shape, so every one is still there.
+    if (!node.ActiveSelf()) return;
     Vec2 size = node.RectSizeIn(walk.parentSize);
     Rect rect = node.RectOfSize(size);
     Vec3 s = node.LocalScale();
     Quat r = node.LocalRotation();
-    Vec3 position = node.Parent() ? node.LocalPositionIn(node.Parent()->RectOfSize(walk.parentSize)) : node.LocalPosition();
+    Vec3 position = node.LocalPositionIn(walk.parentRect);  // a root's parent rectangle is empty
     levels_.push_back({r, s, position, !(r == Quat::Identity()), !(s == Vec3::One())});
-    if (d.groups) groupNodes_.push_back(index);
+    if (d.groups) {
+        groupNodes_.push_back(index);
+        groupAlphaKnown_ = false;
+    }
 
     std::optional<NodeProjection> projection;
     auto project = [&]() -> const NodeProjection& {
         if (!projection) {
-            Vec3 origin = TransformPoint({0, 0, 0});
-            projection.emplace(origin, TransformPoint({1, 0, 0}) - origin, TransformPoint({0, 1, 0}) - origin, walk.camera,
-                               static_cast<float>(targetHeight_));
+            Vec3 origin, axisX, axisY;
+            LocalToWorld(origin, axisX, axisY);
+            projection.emplace(origin, axisX, axisY, walk.camera, static_cast<float>(targetHeight_));
         }
         return *projection;
     };
     SDL_Rect own{};
-    Walk inner{walk.camera, walk.clip, size};
+    Walk inner{walk.camera, walk.clip, size, rect};
     bool shown = true;
     if ((d.mask && d.mask->IsActiveAndEnabled()) ||
         (!viewports_.empty() && std::find(viewports_.begin(), viewports_.end(), &node) != viewports_.end())) {
@@ -564,7 +607,10 @@ void Renderer::DrawTree(std::uint32_t index, const Walk& walk) {
         for (std::uint32_t child = index + 1; child < d.end; child = nodes_[child].end) DrawTree(child, inner);
         if (inner.clip != walk.clip) SetClip(walk.clip);
     }
-    if (d.groups) groupNodes_.pop_back();
+    if (d.groups) {
+        groupNodes_.pop_back();
+        groupAlphaKnown_ = false;
+    }
     levels_.pop_back();
 }
 
@@ -584,7 +630,7 @@ void Renderer::DrawComponents(const DrawNode& d, const Rect& rect, const NodePro
         const Part& part = parts_[i];
         if (part.kind == PartKind::Group || part.kind == PartKind::Selectable) continue;
         auto* graphic = static_cast<Graphic*>(part.component);
-        if (!graphic->IsAlive() || !graphic->IsActiveAndEnabled()) continue;
+        if (!graphic->IsActiveAndEnabled()) continue;  // never so once removed
         switch (part.kind) {
             case PartKind::Text: {
                 Color tint = StateTint(d, *graphic, allowKnown, allow);

@@ -46,7 +46,8 @@ class Text;
 // offscreen picture both draw through this; only the target differs. A raw image whose
 // "_UseGlitch" is 1 is drawn with a screen glitch that changes from frame to frame; a
 // skeleton whose tint is see-through is composed in a layer first and faded as one picture.
-// What an opaque full-screen picture covers is never drawn (DrawList).
+// What an opaque full-screen picture covers is never drawn (DrawList). A frame that would
+// paint just what the target already shows is recorded but not drawn (Stats::still).
 class Renderer {
 public:
     struct Stats {
@@ -57,6 +58,7 @@ public:
         int layers = 0;   // pictures composed in a layer
         int glitches = 0; // pictures drawn with the glitch
         int culled = 0;   // draws left out under a full-screen opaque picture
+        bool still = false;  // the frame would have painted what the target shows: nothing was drawn
     };
 
     static constexpr float kOutlineTexels = 4;  // outline width, in texels of the sprite
@@ -68,7 +70,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Clears the target and draws the whole scene; the world through the main camera, unless
-    // that renders into a texture.
+    // that renders into a texture. A frame that would paint just what the last one left in the
+    // target is not drawn (LastFrame().still).
     void Draw(Scene& scene);
     // The same with the world seen through the given camera (none: no world).
     void Draw(Scene& scene, const Camera* worldCamera);
@@ -80,6 +83,8 @@ public:
     GlyphCache& Glyphs() { return glyphs_; }
     TextureCache& Textures() { return textures_; }
     const Stats& LastFrame() const { return stats_; }
+    // The next frame is drawn even when nothing changed: the target lost or changed its pixels.
+    void Invalidate();
 
     Color clearColor = Color::Black();
 
@@ -141,17 +146,22 @@ private:
         const Camera* camera;
         const SDL_Rect* clip;
         Vec2 parentSize;
+        Rect parentRect;
     };
 
     void Prepare(Scene& scene);
     void AddTree(Node& node);
-    Vec3 TransformPoint(Vec3 p) const;
-    float GroupAlpha() const;
+    // Where the local origin and unit axes of the node at the end of the path are in the world.
+    void LocalToWorld(Vec3& origin, Vec3& axisX, Vec3& axisY) const;
+    float GroupAlpha();
+    float AlphaOfGroups() const;
     bool GroupsAllowInteraction() const;
     Color StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const;
 
     // The frame into list_, without touching the target.
     void Record(Scene& scene, const Camera* worldCamera);
+    // The recording would paint just what the last Draw left in the target.
+    bool Unchanged() const;
     void DrawWorld(const Camera& camera);
     void DrawSprite(SpriteRenderer& sprite, const NodeProjection& projection);
     void DrawSkeleton(const SkeletonInstance& skeleton, std::uint64_t key, Color tint, const PictureMap& map,
@@ -187,11 +197,14 @@ private:
     // The walk's path: the transform levels from the scene root, and the nodes with groups.
     std::vector<Level> levels_;
     std::vector<std::uint32_t> groupNodes_;
+    float groupAlpha_ = 1;  // of the groups on the path, when known
+    bool groupAlphaKnown_ = false;
     std::vector<CanvasTree> drawOrder_;
     std::vector<const Node*> viewports_;
     std::unordered_map<std::uint64_t, Layer> layers_;      // by the skeleton component's instance id
     std::unordered_map<std::uint64_t, Outline> outlines_;  // by sprite instance id
     Stats stats_;
+    std::int64_t layersMade_ = 0;
     // What the last Draw left in the target was drawn with.
     struct Drawn {
         bool any = false;
@@ -199,6 +212,7 @@ private:
         std::int64_t uploads = 0;
         std::int64_t updates = 0;
         std::int64_t rasterised = 0;
+        std::int64_t layers = 0;
     } drawn_;
     int targetHeight_ = 0;
     std::int64_t frame_ = 0;

@@ -117,7 +117,16 @@ bool SdlBackend::PumpEvents(App& app) {
 void SdlBackend::Handle(const SDL_Event& e, Input& input, bool& quit) {
     switch (e.type) {
         case SDL_QUIT: quit = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (renderer_) renderer_->Invalidate();
+            presentDue_ = true;
+            break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                presentDue_ = true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 for (auto& c : keys_.ReleaseAll()) input.SetAction(c.action, c.pressed);
             } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && touchFinger_ < 0) {
@@ -204,12 +213,18 @@ void SdlBackend::Present(Scene& scene) {
     if (software_) {
         renderer_->Draw(scene);
         SDL_Surface* s = software_->Surface();
-        SDL_UpdateTexture(frame_, nullptr, s->pixels, s->pitch);
+        if (!renderer_->LastFrame().still) SDL_UpdateTexture(frame_, nullptr, s->pixels, s->pitch);
     } else {
         SDL_SetRenderTarget(sdl_, frame_);
         renderer_->Draw(scene);
         SDL_SetRenderTarget(sdl_, nullptr);
     }
+    // A still frame is what the window shows already: shown again only when the window asks.
+    if (renderer_->LastFrame().still && !presentDue_) {
+        drawn_ = true;
+        return;
+    }
+    presentDue_ = false;
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     box_ = Letterbox::Fit(ow, oh, Screen::Width(), Screen::Height());

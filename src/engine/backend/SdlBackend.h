@@ -25,7 +25,8 @@ class SoftwareDrawTarget;
 // is drawn through it; without one (or when SDL_RENDER_DRIVER picks "software") the frame is
 // drawn by our software rasteriser, as headless, and uploaded as one texture. Mouse and touch drive the one pointer,
 // keys drive named input actions (KeyMap::Default), typed text goes to the selected input
-// field, and sound plays through the SDL_mixer device.
+// field, and sound plays through the SDL_mixer device. A frame in which nothing visible changed
+// is neither drawn nor presented; the loop still waits for the next frame's time.
 class SdlBackend : public Backend {
 public:
     struct Settings {
@@ -70,6 +71,7 @@ private:
     Letterbox box_;
     bool videoStarted_ = false;
     bool drawn_ = false;
+    bool presentDue_ = true;  // the window needs the frame shown even if it did not change
     std::int64_t touchFinger_ = -1;
     std::uint64_t lastCounter_ = 0;
 };

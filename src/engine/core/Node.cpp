@@ -157,25 +157,14 @@ void Node::AddComponentRef(Ref<Component> component) {
 
 Vec2 Node::RectSize() const { return RectSizeIn(parent_ ? parent_->RectSize() : Vec2{}); }
 
-Vec2 Node::RectSizeIn(Vec2 parentSize) const { return sizeDelta_ + (anchorMax_ - anchorMin_).Scale(parentSize); }
-
 Rect Node::LocalRect() const { return RectOfSize(RectSize()); }
-
-Rect Node::RectOfSize(Vec2 s) const { return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
 
 Vec2 Node::AnchorReference() const {
     if (!parent_) return {};
     return AnchorReferenceIn(parent_->LocalRect());
 }
 
-Vec2 Node::AnchorReferenceIn(const Rect& pr) const {
-    Vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_).Scale(pivot_);
-    return pr.Min() + anchor.Scale(pr.Size());
-}
-
 Vec3 Node::LocalPosition() const { return {AnchorReference() + anchoredPosition_, z_}; }
-
-Vec3 Node::LocalPositionIn(const Rect& parentRect) const { return {AnchorReferenceIn(parentRect) + anchoredPosition_, z_}; }
 
 void Node::SetLocalPosition(Vec3 p) {
     anchoredPosition_ = p.XY() - AnchorReference();

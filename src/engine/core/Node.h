@@ -115,16 +115,19 @@ public:
     Rect LocalRect() const;
     // The same from the parent's rectangle, for walks down the tree that already know it (the
     // arithmetic is the same, so are the results): the root's parent rectangle is empty.
-    Vec2 RectSizeIn(Vec2 parentSize) const;
-    Rect RectOfSize(Vec2 size) const;
-    Vec3 LocalPositionIn(const Rect& parentRect) const;
+    Vec2 RectSizeIn(Vec2 parentSize) const { return sizeDelta_ + (anchorMax_ - anchorMin_).Scale(parentSize); }
+    Rect RectOfSize(Vec2 s) const { return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
+    Vec3 LocalPositionIn(const Rect& parentRect) const { return {AnchorReferenceIn(parentRect) + anchoredPosition_, z_}; }
 
 private:
     friend class Scene;
     Node(Scene& scene, std::string name);
 
     Vec2 AnchorReference() const;
-    Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+    Vec2 AnchorReferenceIn(const Rect& pr) const {
+        Vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_).Scale(pivot_);
+        return pr.Min() + anchor.Scale(pr.Size());
+    }
     template <class T>
     void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const;
 

@@ -262,3 +262,147 @@ TEST(RendererTest, ScrollViewsShowTheirContentThroughTheViewportOnly) {
     EXPECT_TRUE(Near(s.At(759, 440), 0, 0, 0));
     EXPECT_TRUE(Near(s.At(1160, 640), 0, 0, 0));
 }
+
+// What drawing works out of the tree's shape is kept between frames: every change to the shape
+// after a frame shows in the next one.
+TEST(RendererTest, ChangesToTheTreeAfterAFrameAreDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(RenderTestScene&, Ref<Image>& box)> change;
+        Pixel expected;  // at the centre of the screen
+    };
+    const std::vector<Case> cases = {
+        {"a picture added on top",
+         [](RenderTestScene& s, Ref<Image>&) { s.AddImage("Top", nullptr, 0, 0, 100, 100, Color(0, 1, 0)); }, {0, 255, 0}},
+        {"the picture put under a see-through group",
+         [](RenderTestScene& s, Ref<Image>& box) {
+             auto group = s.Add("Group", nullptr, 0, 0, 0, 0);
+             group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+             box->GetNode().SetParent(group.Get(), false);
+         },
+         {128, 0, 0}},
+        {"a group added to the picture's node",
+         [](RenderTestScene&, Ref<Image>& box) { box->GetNode().AddComponent<CanvasGroup>()->alpha = 0.5f; }, {128, 0, 0}},
+        {"the picture moved under a sibling",
+         [](RenderTestScene& s, Ref<Image>& box) {
+             s.AddImage("Over", nullptr, 0, 0, 100, 100, Color(0, 0, 1));
+             box->GetNode().SetAsLastSibling();
+         },
+         {255, 0, 0}},
+        {"the picture's node removed",
+         [](RenderTestScene&, Ref<Image>& box) { box->GetNode().Destroy(); }, {0, 0, 0}},
+        {"the picture removed from its node",
+         [](RenderTestScene&, Ref<Image>& box) { box->Destroy(); }, {0, 0, 0}},
+        {"a mask added above the picture, clipping it away",
+         [](RenderTestScene& s, Ref<Image>& box) {
+             auto mask = s.Add("Mask", nullptr, 400, 0, 100, 100);
+             mask->AddComponent<RectMask2D>();
+             box->GetNode().SetParent(mask.Get(), true);
+         },
+         {0, 0, 0}},
+        {"a second canvas drawn later on top",
+         [](RenderTestScene&, Ref<Image>&) {
+             auto canvas = Node::Create("Canvas2");
+             canvas->AddComponent<Canvas>()->sortingOrder = 1;
+             auto n = Node::Create("Cover", canvas.Get());
+             n->SetSizeDelta({100, 100});
+             n->AddComponent<Image>()->SetColor(Color(1, 1, 1));
+         },
+         {255, 255, 255}},
+    };
+    for (auto& c : cases) {
+        RenderTestScene s;
+        auto box = s.AddImage("Box", nullptr, 0, 0, 100, 100, Color(1, 0, 0));
+        s.Draw();
+        ASSERT_TRUE(Near(s.At(960, 540), 255, 0, 0)) << c.what;
+        c.change(s, box);
+        s.Draw();
+        Pixel p = s.At(960, 540);
+        EXPECT_TRUE(Near(p, c.expected.r, c.expected.g, c.expected.b)) << c.what << ": " << p.r << "," << p.g << "," << p.b;
+    }
+}
+
+// A frame that would paint what the target shows already is not drawn again; any visible change,
+// or a target that lost its pixels, draws the next one.
+TEST(RendererTest, AFrameInWhichNothingChangedIsNotDrawnAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(RenderTestScene&)> change;
+        std::function<bool(const RenderTestScene&)> shows;
+    };
+    const std::vector<Case> cases = {
+        {"a colour", [](RenderTestScene& s) { s.scene.Find("Canvas/Box")->GetComponent<Image>()->SetColor(Color(0, 1, 0)); },
+         [](const RenderTestScene& s) { return Near(s.At(960, 540), 0, 255, 0); }},
+        {"a position", [](RenderTestScene& s) { s.scene.Find("Canvas/Box")->SetAnchoredPosition({300, 0}); },
+         [](const RenderTestScene& s) { return Near(s.At(1260, 540), 255, 0, 0) && Near(s.At(960, 540), 0, 0, 0); }},
+        {"a node hidden", [](RenderTestScene& s) { s.scene.Find("Canvas/Box")->SetActive(false); },
+         [](const RenderTestScene& s) { return Near(s.At(960, 540), 0, 0, 0); }},
+        {"a group's alpha", [](RenderTestScene& s) { s.scene.Find("Canvas/Box")->AddComponent<CanvasGroup>()->alpha = 0.5f; },
+         [](const RenderTestScene& s) { return Near(s.At(960, 540), 128, 0, 0); }},
+        {"a text", [](RenderTestScene& s) { s.scene.Find("Canvas/Label")->GetComponent<Text>()->SetText("MMMMMMMM"); },
+         [](const RenderTestScene& s) { return s.renderer.LastFrame().glyphs == 8; }},
+        {"a texture's pixels",
+         [](RenderTestScene& s) {
+             auto& tex = *s.scene.Find("Canvas/Raw")->GetComponent<RawImage>()->GetTexture();
+             tex.EditPixels() = {255, 255, 0, 255};
+             tex.Apply();
+         },
+         [](const RenderTestScene& s) { return Near(s.At(1460, 240), 255, 255, 0); }},
+        {"the clear colour", [](RenderTestScene& s) { s.renderer.clearColor = Color(0, 0, 1); },
+         [](const RenderTestScene& s) { return Near(s.At(5, 5), 0, 0, 255); }},
+        {"a target that lost its pixels",
+         [](RenderTestScene& s) {
+             s.target.Clear({0, 0, 0, 255});
+             s.target.Finish();
+             s.renderer.Invalidate();
+         },
+         [](const RenderTestScene& s) { return Near(s.At(960, 540), 255, 0, 0); }},
+    };
+    for (auto& c : cases) {
+        RenderTestScene s;
+        s.AddImage("Box", nullptr, 0, 0, 100, 100, Color(1, 0, 0));
+        s.AddText("Label", nullptr, 0, 400, 800, 100, "MM", Color(1, 1, 1));
+        auto raw = s.Add("Raw", nullptr, 500, 300, 100, 100)->AddComponent<RawImage>();
+        raw->SetTexture(RenderTestScene::MakeTexture({{0x0000FFFF}}));
+        s.Draw();
+        EXPECT_FALSE(s.renderer.LastFrame().still) << c.what;
+        s.Draw();
+        ASSERT_TRUE(s.renderer.LastFrame().still) << c.what;
+        EXPECT_EQ(s.renderer.LastFrame().glyphs, 2) << c.what;  // the frame is still recorded
+        // Pixels put on the target behind the renderer's back stay: the still frame drew nothing.
+        s.target.Clear({0, 0, 0, 255});
+        s.target.Finish();
+        s.Draw();
+        EXPECT_TRUE(s.renderer.LastFrame().still) << c.what;
+        EXPECT_TRUE(Near(s.At(960, 540), 0, 0, 0)) << c.what;
+        s.renderer.Invalidate();
+        s.Draw();
+        EXPECT_TRUE(Near(s.At(960, 540), 255, 0, 0)) << c.what;
+
+        c.change(s);
+        s.Draw();
+        EXPECT_FALSE(s.renderer.LastFrame().still) << c.what;
+        EXPECT_TRUE(c.shows(s)) << c.what;
+        s.Draw();
+        EXPECT_TRUE(s.renderer.LastFrame().still) << c.what;
+        EXPECT_TRUE(c.shows(s)) << c.what;
+    }
+}
+
+// A glitched picture changes every frame, so it is drawn every frame.
+TEST(RendererTest, AGlitchedPictureIsDrawnEveryFrame) {
+    RenderTestScene s;
+    auto n = s.Add("Shot", nullptr, 0, 0, 0, 0);
+    n->SetAnchorMin({0, 0});
+    n->SetAnchorMax({1, 1});
+    auto raw = n->AddComponent<RawImage>();
+    raw->SetTexture(RenderTestScene::MakeTexture({{0xFF0000FF, 0x00FF00FF}, {0x0000FFFF, 0xFFFFFFFF}}));
+    raw->SetMaterialFloat("_UseGlitch", 1);
+    for (int i = 0; i < 3; ++i) {
+        s.Draw();
+        EXPECT_FALSE(s.renderer.LastFrame().still) << i;
+        EXPECT_EQ(s.renderer.LastFrame().glitches, 1) << i;
+    }
+    s.renderer.Draw(s.scene);  // the same frame of the scene: the same glitch
+    EXPECT_TRUE(s.renderer.LastFrame().still);
+}
