@@ -56,7 +56,8 @@ void BM_BlendPlainColour(benchmark::State& state) {
 BENCHMARK(BM_BlendPlainColour)->Unit(benchmark::kMillisecond);
 
 // A translucent picture of range(0) pixels square over the whole frame: drawn at its size
-// (1920: contiguous texels) or scaled up (256: texels gathered), under a tint when scaled.
+// (1920: contiguous texels) or scaled up (700: a texture row over one or two pixel rows; 256:
+// over four), texels gathered, under a tint when scaled.
 void BM_BlendPicture(benchmark::State& state) {
     SoftwareDrawTarget target(kW, kH);
     const int size = static_cast<int>(state.range(0));
@@ -67,7 +68,7 @@ void BM_BlendPicture(benchmark::State& state) {
     target.DestroyPicture(picture);
     PerPixel(state);
 }
-BENCHMARK(BM_BlendPicture)->Arg(kW)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendPicture)->Arg(kW)->Arg(700)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

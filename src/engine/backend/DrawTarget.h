@@ -11,8 +11,9 @@
 namespace engine {
 
 // What the renderer draws into: pictures (glyphs, textures) and textured or plain quads,
-// clipped to a rectangle. The window draws through SDL's renderer (SdlDrawTarget), offscreen
-// pictures through our own software rasteriser (SoftwareDrawTarget).
+// clipped to a rectangle. A window with an accelerated renderer draws through SDL's renderer
+// (SdlDrawTarget); offscreen pictures and a window without one through our own software
+// rasteriser (SoftwareDrawTarget).
 class DrawTarget {
 public:
     // A picture made by a target, drawable only by that target.

@@ -285,38 +285,32 @@ float Renderer::GroupAlpha() {
     return groupAlpha_;
 }
 
-float Renderer::AlphaOfGroups() const {
-    // CanvasGroup::AlphaAt's walk up, over the nodes of the path that have groups.
-    float a = 1;
+template <class Fn>
+void Renderer::ForEachGroupOnPath(Fn&& fn) const {
+    // CanvasGroup's walk up from the node, over the nodes of the path that have groups.
     for (std::size_t k = groupNodes_.size(); k-- > 0;) {
         const DrawNode& d = nodes_[groupNodes_[k]];
         bool stop = false;
         for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
             if (parts_[i].kind != PartKind::Group) continue;
-            auto* g = static_cast<CanvasGroup*>(parts_[i].component);
-            if (!g->Enabled()) continue;
-            a *= g->alpha;
-            stop = stop || g->ignoreParentGroups;
+            const auto& g = *static_cast<const CanvasGroup*>(parts_[i].component);
+            if (!g.Enabled()) continue;
+            fn(g);
+            stop = stop || g.ignoreParentGroups;
         }
-        if (stop) break;
+        if (stop) return;
     }
+}
+
+float Renderer::AlphaOfGroups() const {
+    float a = 1;
+    ForEachGroupOnPath([&](const CanvasGroup& g) { a *= g.alpha; });
     return a;
 }
 
 bool Renderer::GroupsAllowInteraction() const {
     bool ok = true;
-    for (std::size_t k = groupNodes_.size(); k-- > 0;) {
-        const DrawNode& d = nodes_[groupNodes_[k]];
-        bool stop = false;
-        for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
-            if (parts_[i].kind != PartKind::Group) continue;
-            auto* g = static_cast<CanvasGroup*>(parts_[i].component);
-            if (!g->Enabled()) continue;
-            ok = ok && g->interactable;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
-    }
+    ForEachGroupOnPath([&](const CanvasGroup& g) { ok = ok && g.interactable; });
     return ok;
 }
 

@@ -154,6 +154,8 @@ private:
     // Where the local origin and unit axes of the node at the end of the path are in the world.
     void LocalToWorld(Vec3& origin, Vec3& axisX, Vec3& axisY) const;
     float GroupAlpha();
+    template <class Fn>
+    void ForEachGroupOnPath(Fn&& fn) const;
     float AlphaOfGroups() const;
     bool GroupsAllowInteraction() const;
     Color StateTint(const DrawNode& d, const Graphic& graphic, bool& allowKnown, bool& allow) const;

@@ -151,6 +151,25 @@ FS_AVX2 int TintAvx2(std::uint32_t* px, int n, SDL_Color c) {
     return i;
 }
 
+// Texels src[cols[i]] (a row of width texels), eight at a time where they lie within eight side
+// by side, as in a picture drawn larger: one load and a shuffle instead of eight loads.
+FS_AVX2 int GatherNearAvx2(std::uint32_t* out, const std::uint32_t* src, int width, const int* cols, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const int base = std::min(cols[i], cols[i + 7]);
+        __m256i offsets = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + i)), _mm256_set1_epi32(base));
+        __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(offsets, _mm256_set1_epi32(7)),
+                                          _mm256_cmpgt_epi32(_mm256_setzero_si256(), offsets));
+        if (base + 8 > width || !_mm256_testz_si256(outside, outside)) {
+            for (int k = i; k < i + 8; ++k) out[k] = src[cols[k]];
+            continue;
+        }
+        __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(near, offsets));
+    }
+    return i;
+}
+
 // Colour lanes: (s * a + d * inv + 128) >> 8, sourceTimesA holding s * a + 128. The alpha
 // lane: a + d * inv / 255, rounded.
 FS_AVX2 inline __m256i SolidHalfAvx2(__m256i d16, __m256i sourceTimesA, __m256i alpha, __m256i inv) {
@@ -194,13 +213,18 @@ inline __m128i Tint4(__m128i t, __m128i tint) {
 }
 #endif
 
-// Texels src[cols[i]] under the tint c, as TintedPixel() makes them, into out: a picture drawn
-// larger repeats each of its rows, which is then gathered and tinted once.
-inline void GatherTinted(std::uint32_t* out, const std::uint32_t* src, const int* cols, int n, SDL_Color c) {
-    // Plain loads: faster than the processor's gather on some.
-    for (int i = 0; i < n; ++i) out[i] = src[cols[i]];
-    if (IsWhite(c)) return;
+// Texels src[cols[i]] (a row of width texels) under the tint c, as TintedPixel() makes them,
+// into out: a picture drawn larger repeats each of its rows, which is then gathered and tinted
+// once.
+inline void GatherTinted(std::uint32_t* out, const std::uint32_t* src, int width, const int* cols, int n, SDL_Color c) {
     int i = 0;
+#if defined(FS_BLEND_AVX2)
+    if (HasAvx2()) i = GatherNearAvx2(out, src, width, cols, n);
+#endif
+    // Plain loads: faster than the processor's gather instruction on some.
+    for (; i < n; ++i) out[i] = src[cols[i]];
+    if (IsWhite(c)) return;
+    i = 0;
 #if defined(FS_BLEND_AVX2)
     if (HasAvx2()) i = TintAvx2(out, n, c);
 #endif
@@ -663,7 +687,7 @@ void SoftwareDrawTarget::DrawUpright(const SoftPicture* p, bool opaque, const Ve
         SDL_Color tint = c;
         if (!contiguous) {
             if (src != gathered) {
-                GatherTinted(texels_.data(), src, cols, n, c);
+                GatherTinted(texels_.data(), src, p->width, cols, n, c);
 #if defined(__SSE2__)
                 if (premultiplied) Premultiply(premultiplied_.data(), complements_.data(), texels_.data(), n4);
 #endif
@@ -790,7 +814,7 @@ void SoftwareDrawTarget::DrawGlitch(Picture* picture, bool opaque, const Vertex 
     if (c.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
     UprightMap m(v, clip_, p);
     if (m.Empty()) return;
-    const bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool plain = opaque && IsWhite(c);
     // Every pixel of a plain glitch is written: over the whole picture no clear is needed.
     if (plain && CoversAll(v)) clearPending_ = false;
     ApplyClear();

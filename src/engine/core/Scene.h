@@ -79,8 +79,9 @@ public:
     template <class T>
     std::vector<Ref<T>> FindComponents(bool includeInactive = false) const;
     // Every component of type T, inactive ones included, in hierarchy order. The list is kept
-    // until nodes are made, moved or removed or components added or removed, so asking every
-    // frame costs no search; callers check activity themselves.
+    // until nodes are made, moved or removed or components added or removed (so it is not to be
+    // walked across such a change), so asking every frame costs no search; callers check
+    // activity themselves.
     template <class T>
     const std::vector<Ref<T>>& ComponentsOfType() const;
 
