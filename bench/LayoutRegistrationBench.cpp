@@ -64,7 +64,7 @@ void BM_LayoutRegistration(benchmark::State& state) {
     state.counters["ratio"] = ten / one;
     state.counters["goal_ratio"] = 12;
 }
-BENCHMARK(BM_LayoutRegistration)->Arg(16000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LayoutRegistration)->Arg(16000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

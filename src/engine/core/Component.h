@@ -70,6 +70,7 @@ protected:
 private:
     friend class Node;
     friend class Scene;
+    friend class CanvasUpdateRegistry;
 
     Ref<Node> node_;
     std::uint64_t seq_ = 0;  // creation order, the tie-break inside one execution order
@@ -80,6 +81,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool inBatch_ = false;
+    std::uint64_t refreshRound_ = 0;  // as Node's: the UI refresh round it was last registered in
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,7 @@ public:
 
 private:
     friend class Scene;
+    friend class CanvasUpdateRegistry;
     Node(Scene& scene, std::string name);
 
     Vec2 AnchorReference() const;
@@ -137,6 +139,9 @@ private:
     std::vector<Ref<Component>> components_;
     bool activeSelf_ = true;
     bool keepOnLoad_ = false;
+    // The UI refresh round this node was last marked a layout root in: marking is a compare,
+    // with no set to search however many are marked.
+    std::uint64_t refreshRound_ = 0;
 
     Vec2 anchoredPosition_{};
     float z_ = 0;

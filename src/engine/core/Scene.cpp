@@ -43,6 +43,9 @@ void CollectAll(Node& root, std::vector<Ref<Node>>& out) {
     }
 }
 
+// Up to this many execution orders in one list are put in order one pass each.
+constexpr std::size_t kFewOrders = 8;
+
 }  // namespace
 
 bool Scene::ByOrder(const Ref<Component>& a, const Ref<Component>& b) {
@@ -61,19 +64,36 @@ void Scene::SortByOrder(std::vector<Ref<Component>>& list) {
     std::vector<Key> keys;
     keys.reserve(list.size());
     bool sorted = true;
+    bool bySeq = true;  // in creation order, as a batch's list is
+    std::vector<int> orders;  // the few execution orders met, while they are few
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Component& c = *list[i].Get();
         keys.push_back({c.order_, c.seq_, i});
         if (i > 0 && ByOrder(list[i], list[i - 1])) sorted = false;
+        if (i > 0 && c.seq_ < keys[i - 1].seq) bySeq = false;
+        if (orders.size() <= kFewOrders && std::find(orders.begin(), orders.end(), c.order_) == orders.end()) {
+            orders.push_back(c.order_);
+        }
     }
     if (sorted) return;
-    // Sequence numbers are unique, so this order is the stable one.
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-    });
     std::vector<Ref<Component>> out;
     out.reserve(list.size());
-    for (const Key& k : keys) out.push_back(std::move(list[k.index]));
+    if (bySeq && orders.size() <= kFewOrders) {
+        // Creation order within each execution order is the list's own: one pass per order,
+        // in place of a sort of the whole list.
+        std::sort(orders.begin(), orders.end());
+        for (int order : orders) {
+            for (const Key& k : keys) {
+                if (k.order == order) out.push_back(std::move(list[k.index]));
+            }
+        }
+    } else {
+        // Sequence numbers are unique, so this order is the stable one.
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+        });
+        for (const Key& k : keys) out.push_back(std::move(list[k.index]));
+    }
     list.swap(out);
 }
 
@@ -174,8 +194,13 @@ void Scene::CommitBatch() {
 void Scene::CreateComponent(Component& c) {
     c.created_ = true;
     Ref<Component> ref(&c);
-    auto pos = std::upper_bound(updateList_.begin(), updateList_.end(), ref, ByOrder);
-    updateList_.insert(pos, ref);
+    // A batch creates its components in order: most go at the end, found without a search
+    // that would visit components all over the heap.
+    if (updateList_.empty() || !ByOrder(ref, updateList_.back())) {
+        updateList_.push_back(std::move(ref));
+    } else {
+        updateList_.insert(std::upper_bound(updateList_.begin(), updateList_.end(), ref, ByOrder), std::move(ref));
+    }
     RunGuarded(HookName(c, "OnCreated"), [&] { c.OnCreated(); });
 }
 

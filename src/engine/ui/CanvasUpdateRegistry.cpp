@@ -8,14 +8,30 @@
 
 namespace engine {
 
+namespace {
+
+// Rounds of every registry, numbered once: marks of one scene's rounds never match another's.
+std::uint64_t NextRound() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+CanvasUpdateRegistry::CanvasUpdateRegistry() : round_(NextRound()) {}
+
 CanvasUpdateRegistry& CanvasUpdateRegistry::Of(Scene& scene) { return scene.Service<CanvasUpdateRegistry>(); }
 
 void CanvasUpdateRegistry::MarkLayoutRoot(Node& root) {
-    if (rootSet_.insert(&root).second) layoutRoots_.emplace_back(&root);
+    if (root.refreshRound_ == round_) return;
+    root.refreshRound_ = round_;
+    layoutRoots_.emplace_back(&root);
 }
 
 void CanvasUpdateRegistry::RegisterElement(Component& element) {
-    if (elementSet_.insert(&element).second) elements_.emplace_back(&element);
+    if (element.refreshRound_ == round_) return;
+    element.refreshRound_ = round_;
+    elements_.emplace_back(&element);
 }
 
 void CanvasUpdateRegistry::PerformUpdateOnce(std::int64_t frame) {
@@ -29,10 +45,10 @@ void CanvasUpdateRegistry::PerformUpdate() {
     running_ = true;
     std::vector<Ref<Node>> roots;
     roots.swap(layoutRoots_);
-    rootSet_.clear();
     std::vector<Ref<Component>> elements;
     elements.swap(elements_);
-    elementSet_.clear();
+    // What is marked from here on is marked anew, for the next refresh.
+    round_ = NextRound();
     auto step = [&](CanvasUpdate s) {
         for (auto& e : elements) {
             if (!e || !e->IsActiveAndEnabled()) continue;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +18,7 @@ class Scene;
 // tests may run it directly.
 class CanvasUpdateRegistry : public SceneService {
 public:
+    CanvasUpdateRegistry();
     static CanvasUpdateRegistry& Of(Scene& scene);
 
     void MarkLayoutRoot(Node& root);
@@ -29,11 +29,11 @@ public:
     void PerformUpdateOnce(std::int64_t frame);
 
 private:
-    // In the order marked; the sets make marking again constant time.
+    // In the order marked. Those marked in this round carry its number, which no other round
+    // of any registry has, so marking again is one compare.
     std::vector<Ref<Node>> layoutRoots_;
     std::vector<Ref<Component>> elements_;
-    std::unordered_set<const Node*> rootSet_;
-    std::unordered_set<const Component*> elementSet_;
+    std::uint64_t round_;
     std::int64_t lastFrame_ = -1;
     bool running_ = false;
 };
