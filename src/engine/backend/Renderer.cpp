@@ -320,7 +320,7 @@ Color Renderer::StateTint(const DrawNode& d, const Graphic& graphic, bool& allow
     for (std::uint32_t i = d.firstPart; i < d.firstPart + d.partCount; ++i) {
         if (parts_[i].kind != PartKind::Selectable) continue;
         auto* s = static_cast<Selectable*>(parts_[i].component);
-        if (!s->IsActiveAndEnabled() || s->targetGraphic.Get() != &graphic) continue;
+        if (!s->IsActiveAndEnabled() || s->targetGraphic.Get() != &graphic || !s->TintsTarget()) continue;
         if (!allowKnown) {
             allow = GroupsAllowInteraction();
             allowKnown = true;
@@ -667,7 +667,7 @@ void Renderer::DrawImage(Image& image, Color color, Rect r, const NodeProjection
     if (color.a <= 0) return;
     Rect uv{0, 0, 1, 1};
     const TextureCache::Entry* texture = nullptr;
-    if (const auto& sprite = image.GetSprite()) {
+    if (const auto& sprite = image.ActiveSprite()) {
         const auto& tex = sprite->Texture();
         if (tex && tex->Width() > 0 && tex->Height() > 0) {
             texture = textures_.Get(*tex);

@@ -29,6 +29,12 @@ void Image::SetSprite(Ref<Sprite> sprite) {
     if (NodeRef()) LayoutRebuilder::MarkLayoutForRebuild(GetNode());
 }
 
+void Image::SetOverrideSprite(Ref<Sprite> sprite) {
+    if (sprite.Get() == overrideSprite_.Get()) return;
+    overrideSprite_ = std::move(sprite);
+    Touch();
+}
+
 void Image::SetNativeSize() {
     if (!sprite_) return;
     Node& n = GetNode();

@@ -24,6 +24,10 @@ public:
 
     const Ref<Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(Ref<Sprite> sprite);
+    // Drawn in place of the sprite while set (a widget's state picture); not stored, and the
+    // size and layout still follow the sprite.
+    void SetOverrideSprite(Ref<Sprite> sprite);
+    const Ref<Sprite>& ActiveSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
     // The rectangle takes the sprite's size in pixels (anchors collapsed to the minimum
     // anchor); nothing happens without a sprite.
     void SetNativeSize();
@@ -33,6 +37,7 @@ public:
 
 private:
     Ref<Sprite> sprite_;
+    Ref<Sprite> overrideSprite_;
 };
 
 template <>

@@ -11,6 +11,11 @@ void Selectable::Fields(FieldVisitor& v) {
     v.Field("targetGraphic", targetGraphic);
 }
 
+void Selectable::SetInteractable(bool on) {
+    interactable = on;
+    OnStateChanged();
+}
+
 bool Selectable::IsInteractable() const {
     return interactable && NodeRef() && CanvasGroup::InteractableAt(GetNode());
 }
@@ -31,15 +36,32 @@ unsigned Selectable::HandledPointerEvents() const {
     return kPointerEnter | kPointerExit | kPointerDown | kPointerUp | kSelect | kDeselect;
 }
 
+void Selectable::OnPointerEntered(PointerEventData&) {
+    pointerInside_ = true;
+    OnStateChanged();
+}
+
+void Selectable::OnPointerLeft(PointerEventData&) {
+    pointerInside_ = false;
+    OnStateChanged();
+}
+
 void Selectable::OnPointerDown(PointerEventData& e) {
     if (e.button != 0 || !IsInteractable()) return;
     pointerDown_ = true;
+    OnStateChanged();
     if (auto es = EventSystem::Current()) es->SetSelectedGameObject(NodeRef());
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+    OnStateChanged();
 }
 
 void Selectable::OnDeactivated() {
     pointerInside_ = pointerDown_ = false;
     selected_ = false;
+    OnStateChanged();
 }
 
 }  // namespace engine

@@ -19,25 +19,29 @@ public:
     void Fields(FieldVisitor& v) override;
 
     bool IsInteractable() const;
-    void SetInteractable(bool on) { interactable = on; }
+    void SetInteractable(bool on);
     // For drawing a tint: what the pointer and the selection make of the widget now.
     SelectionState CurrentSelectionState() const;
     // The same, told whether the canvas groups above allow interaction (a walk down the tree
     // knows without asking them).
     SelectionState SelectionStateWithin(bool groupsAllow) const;
+    // Whether the renderer tints the target graphic by the state.
+    virtual bool TintsTarget() const { return true; }
     bool IsPointerInside() const { return pointerInside_; }
     bool IsPointerDown() const { return pointerDown_; }
 
     unsigned HandledPointerEvents() const override;
-    void OnPointerEntered(PointerEventData&) override { pointerInside_ = true; }
-    void OnPointerLeft(PointerEventData&) override { pointerInside_ = false; }
+    void OnPointerEntered(PointerEventData&) override;
+    void OnPointerLeft(PointerEventData&) override;
     void OnPointerDown(PointerEventData&) override;
-    void OnPointerUp(PointerEventData&) override { pointerDown_ = false; }
+    void OnPointerUp(PointerEventData&) override;
     void OnSelected() override { selected_ = true; }
     void OnDeselected() override { selected_ = false; }
 
 protected:
     void OnDeactivated() override;
+    // After the pointer, a press or the interactable flag changed.
+    virtual void OnStateChanged() {}
 
 private:
     bool pointerInside_ = false;

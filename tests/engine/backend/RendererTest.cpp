@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -202,6 +203,47 @@ TEST(RendererTest, WidgetStatesTintTheirTargetGraphic) {
     button->interactable = false;
     s.Draw();
     EXPECT_TRUE(Near(s.At(960, 540), 100, 100, 100));  // 0.78 at half alpha over black
+}
+
+TEST(RendererTest, ASpriteSwapButtonDrawsItsStatePicturesWithoutATint) {
+    RenderTestScene s;
+    auto picture = [](std::uint32_t rgba) { return Sprite::Whole(RenderTestScene::MakeTexture({{rgba}})); };
+    auto image = s.AddImage("Button", nullptr, 0, 0, 200, 100, Color(1, 1, 1), picture(0xFF0000FF));
+    auto button = image->GetNode().AddComponent<Button>();
+    button->targetGraphic = image;
+    button->transition = Button::Transition::SpriteSwap;
+    button->highlightedSprite = picture(0x0000FFFF);
+    button->pressedSprite = picture(0x00FF00FF);
+    const auto own = image->GetSprite();
+    PointerEventData e;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int r, g, b;
+    };
+    const std::vector<Step> steps = {
+        {"normal", [] {}, 255, 0, 0},
+        {"the pointer over it", [&] { button->OnPointerEntered(e); }, 0, 0, 255},
+        {"pressed", [&] { button->OnPointerDown(e); }, 0, 255, 0},
+        {"released over it", [&] { button->OnPointerUp(e); }, 0, 0, 255},
+        {"the pointer gone", [&] { button->OnPointerLeft(e); }, 255, 0, 0},
+        {"disabled under the pointer, untinted", [&] {
+             button->OnPointerEntered(e);
+             button->SetInteractable(false);
+         }, 255, 0, 0},
+        {"enabled again", [&] { button->SetInteractable(true); }, 0, 0, 255},
+        {"deactivated and back", [&] {
+             image->GetNode().SetActive(false);
+             image->GetNode().SetActive(true);
+         }, 255, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        s.Draw();
+        EXPECT_TRUE(Near(s.At(960, 540), step.r, step.g, step.b));
+        EXPECT_EQ(image->GetSprite(), own);  // the stored picture is never replaced
+    }
 }
 
 TEST(RendererTest, ScrollViewsShowTheirContentThroughTheViewportOnly) {

@@ -264,6 +264,50 @@ TEST_F(ZUIWinTarotTest, TheCoinAnswerShowsTheFacesGrantsTheClueAndRevealsTheAnsw
     EXPECT_EQ(Errors(), V{});
 }
 
+// The drop picture animates through its atlas while it is shown, from the first frame at each
+// answer, and the answer still ends as before.
+TEST_F(ZUIWinTarotTest, TheCoinDropPlaysItsFramesAtEachAnswer) {
+    const V drop = {"CoinDrop_0", "CoinDrop_1", "CoinDrop_2", "CoinDrop_3",
+                    "CoinDrop_4", "CoinDrop_5", "CoinDrop_6", "CoinDrop_7"};
+    auto ani = At(Tarot + "CGroupCoinPage/ImgCoinAni");
+    auto img = ani->GetComponent<engine::Image>();
+    ShowWin("ZUIWinTarot");
+    for (const char* id : {"lily1-a", "lily1-b"}) {
+        SCOPED_TRACE(id);
+        Take(id);
+        ClickAt(Tarot + "BtnCoin");
+        V shown;
+        ASSERT_TRUE(RunUntil([&] {
+            if (ani->ActiveInHierarchy() && img->GetSprite() && (shown.empty() || shown.back() != img->GetSprite()->Name())) {
+                shown.push_back(img->GetSprite()->Name());
+            }
+            return !ui->IsBlocked();
+        }));
+        EXPECT_EQ(shown, drop);
+        EXPECT_FALSE(ani->ActiveSelf());
+        EXPECT_TRUE(Temp().TarotAnswered.Contains(id));
+        Click(Tarot + "CGroupCoinPage/BtnBack");
+        Click(Tarot + "BtnPutBack");
+    }
+    EXPECT_EQ(Errors(), V{});
+}
+
+TEST_F(ZUIWinTarotTest, TheIconButtonsShowTheirHighlightedPictureUnderThePointer) {
+    ShowWin("ZUIWinTarot");
+    Take("lily1-a");
+    for (const char* name : {"BtnCoin", "BtnPutBack", "BtnBack", "BtnSettings"}) {
+        SCOPED_TRACE(name);
+        auto img = At(Tarot + name)->GetComponent<engine::Image>();
+        input.PointerMove(ScreenOf(Tarot + name));
+        Frames(1);
+        ASSERT_TRUE(img->ActiveSprite());
+        EXPECT_EQ(img->ActiveSprite()->Name(), img->GetSprite()->Name() + "Hi");
+        input.PointerMove({4, 540});
+        Frames(1);
+        EXPECT_EQ(img->ActiveSprite(), img->GetSprite());
+    }
+}
+
 TEST_F(ZUIWinTarotTest, ACardTheTablesLostSpendsNoCoinAndLeavesNoBlock) {
     ShowWin("ZUIWinTarot");
     Take("lily1-a");

@@ -148,12 +148,18 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(c.fieldOfView, 45);
              EXPECT_EQ(c.nearClipPlane, 0.5f);
          }},
-        {"Button", R"({"interactable": false, "targetGraphic": 4})",
+        {"Button",
+         R"({"interactable": false, "targetGraphic": 4, "transition": "SpriteSwap", "highlightedSprite": "Atlases/ItemIcon#gem",
+             "pressedSprite": null})",
          {"targetGraphic"},
          [](Scene&, Node& h) {
              auto& c = On<Button>(h);
              EXPECT_FALSE(c.IsInteractable());
              EXPECT_EQ(c.targetGraphic.Get(), h.Find("A")->GetComponent<Image>().Get());
+             EXPECT_EQ(c.transition, Button::Transition::SpriteSwap);
+             ASSERT_TRUE(c.highlightedSprite);
+             EXPECT_EQ(c.highlightedSprite, Resources::Load<SpriteAtlas>("Atlases/ItemIcon")->GetSprite("gem"));
+             EXPECT_FALSE(c.pressedSprite);
          }},
         {"Toggle", R"({"interactable": true, "targetGraphic": null, "isOn": false, "graphic": 4})",
          {"graphic"},
